@@ -1,0 +1,247 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/Component.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+namespace {
+Engine* g_engine = nullptr;
+constexpr double kMaxFrame = 1.0 / 3.0;
+}  // namespace
+
+/// Whether the frame loop calls this registry slot's component.
+static bool Runs(const Component* c) { return c && c->isActiveAndEnabled() && !c->IsDying(); }
+
+Engine::Engine()
+    : survivors_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      active_(std::make_unique<Scene>("Untitled", -1)) {
+    if (g_engine) throw std::logic_error("only one platform::Engine may exist at a time");
+    g_engine = this;
+}
+
+Engine::~Engine() {
+    // Objects first (their OnDestroy may still talk to subsystems), then the subsystems.
+    for (Scene* s : {active_.get(), survivors_.get()})
+        while (!s->roots_.empty()) DestroyNow(*s->roots_.back());
+    subsystems_.clear();
+    g_engine = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_engine && "no platform::Engine exists");
+    return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+bool Engine::IsDying(const Component& c) { return c.IsDying(); }
+
+void Engine::Register(Component& c) {
+    c.slot_ = static_cast<int>(registry_.size());
+    registry_.push_back(&c);
+    pendingStarts_.push_back(&c);
+}
+
+void Engine::Unregister(Component& c) {
+    if (c.slot_ >= 0) {
+        registry_[c.slot_] = nullptr;
+        registryHoles_ = true;
+        c.slot_ = -1;
+    }
+}
+
+void Engine::CompactRegistry() {
+    if (!registryHoles_) return;
+    std::erase(registry_, nullptr);
+    for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->slot_ = static_cast<int>(i);
+    registryHoles_ = false;
+}
+
+void Engine::RunStarts() {
+    if (pendingStarts_.empty()) return;
+    std::vector<Ref<Component>> due;
+    due.swap(pendingStarts_);
+    for (auto& ref : due) {
+        Component* c = ref.get();
+        if (!c || c->started_ || c->IsDying()) continue;
+        if (c->live_) c->EnsureStarted();
+        else pendingStarts_.push_back(ref);  // starts when first enabled
+    }
+}
+
+void Engine::Step(double realDt) {
+    realDt = std::clamp(realDt, 0.0, kMaxFrame);
+    clock_.frame++;
+    clock_.unscaledDeltaTime = static_cast<float>(realDt);
+    clock_.deltaTime = static_cast<float>(realDt * clock_.timeScale);
+    clock_.time += clock_.deltaTime;
+    clock_.realtime += realDt;
+
+    for (auto& [type, s] : subsystems_) s->SampleInput();
+
+    PhysicsPhase();
+
+    RunStarts();
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = registry_[i]; Runs(c)) {
+            c->EnsureStarted();
+            c->Update();
+        }
+
+    routines_.ResumeFrame();
+
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (Component* c = registry_[i]; Runs(c) && c->started_) c->LateUpdate();
+    for (auto& [type, s] : subsystems_) s->AfterLateUpdate();
+    for (size_t i = 0; i < registry_.size(); ++i)
+        if (Component* c = registry_[i]; Runs(c)) c->OnImmediateGui();
+    for (auto& [type, s] : subsystems_) s->Render();
+
+    FlushDestroys();
+    if (pendingLoad_ >= 0) {
+        int index = std::exchange(pendingLoad_, -1);
+        DoSceneLoad(index);
+        FlushDestroys();
+    }
+    CompactRegistry();
+    routines_.Compact();
+    for (auto& [type, s] : subsystems_) s->EndFrame();
+}
+
+void Engine::PhysicsPhase() {
+    const double step = clock_.fixedDeltaTime;
+    clock_.accumulator += clock_.deltaTime;
+    while (clock_.accumulator + 1e-9 >= step) {
+        clock_.accumulator -= step;
+        clock_.physicsSteps++;
+        clock_.inPhysicsStep = true;
+        RunStarts();
+        const size_t n = registry_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = registry_[i]; Runs(c)) {
+                c->EnsureStarted();
+                c->PhysicsStep();
+            }
+        routines_.ResumePhysics();
+        for (auto& [type, s] : subsystems_) s->PhysicsWorldStep(static_cast<float>(step));
+        clock_.inPhysicsStep = false;
+    }
+}
+
+void Engine::StepFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames, double dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(dt);
+    }
+    return done();
+}
+
+void Engine::ApplicationPause(bool paused) {
+    ForEachComponent([&](Component& c) {
+        if (c.sceneObject().activeInHierarchy()) c.OnApplicationPause(paused);
+    });
+}
+
+void Engine::ApplicationQuit() {
+    ForEachComponent([&](Component& c) {
+        if (c.sceneObject().activeInHierarchy()) c.OnApplicationQuit();
+    });
+}
+
+void Engine::ForEachObjectIn(SceneObject& o, const std::function<void(SceneObject&)>& f) {
+    f(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) ForEachObjectIn(*o.children_[i], f);
+}
+
+void Engine::ForEachObject(const std::function<void(SceneObject&)>& f) {
+    for (Scene* s : {active_.get(), survivors_.get()})
+        for (size_t i = 0; i < s->roots_.size(); ++i) ForEachObjectIn(*s->roots_[i], f);
+}
+
+void Engine::SyncTree(SceneObject& root) {
+    ForEachObjectIn(root, [](SceneObject& each) {
+        for (size_t i = 0; i < each.components_.size(); ++i) each.components_[i]->Sync();
+    });
+}
+
+void Engine::QueueDestroy(SceneObject& o) {
+    if (o.IsDying()) return;
+    ForEachObjectIn(o, [&](SceneObject& each) {
+        for (auto& c : each.components_) {
+            routines_.StopOwner(*c);
+            c->MarkDying();
+        }
+        each.MarkDying();
+    });
+    destroyObjects_.emplace_back(&o);
+}
+
+void Engine::QueueDestroy(Component& c) {
+    if (c.IsDying()) return;
+    routines_.StopOwner(c);
+    c.MarkDying();
+    destroyComponents_.emplace_back(&c);
+}
+
+void Engine::FlushDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::exchange(destroyComponents_, {});
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            if (c->created_) c->OnDestroy();
+            routines_.StopOwner(*c);
+            Unregister(*c);
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+        }
+        auto objects = std::exchange(destroyObjects_, {});
+        for (auto& ref : objects)
+            if (SceneObject* o = ref.get()) DestroyNow(*o);
+    }
+}
+
+void Engine::DestroyNow(SceneObject& o) {
+    ForEachObjectIn(o, [&](SceneObject& each) {
+        each.MarkDying();
+        for (size_t i = 0; i < each.components_.size(); ++i) {
+            Component& c = *each.components_[i];
+            c.MarkDying();
+            routines_.StopOwner(c);
+            if (c.live_) {
+                c.live_ = false;
+                c.OnDisable();
+            }
+            if (c.created_) c.OnDestroy();
+        }
+    });
+    ForEachObjectIn(o, [&](SceneObject& each) {
+        for (auto& c : each.components_) {
+            routines_.StopOwner(*c);  // a routine an OnDestroy started
+            Unregister(*c);
+        }
+    });
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
+    if (it == list.end()) return;
+    std::unique_ptr<SceneObject> doomed = std::move(*it);
+    list.erase(it);
+    doomed.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#pragma once
+// The engine: owner of scenes, component registry, routines, time and the subsystems
+// (physics, input, rendering) that plug into the frame.
+//
+// One frame of real duration dt (clamped to 1/3 s):
+//   1. input is sampled (Subsystem::SampleInput);
+//   2. scaled time feeds a fixed-step accumulator; per due step: PhysicsStep on every enabled
+//      component, routines waiting for NextPhysicsStep, Subsystem::PhysicsWorldStep;
+//   3. OnFirstUpdate where due, then Update;
+//   4. routines whose wait is over resume;
+//   5. LateUpdate, Subsystem::AfterLateUpdate (visibility), OnImmediateGui, Subsystem::Render;
+//   6. deferred destroys, then a pending scene load.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "platform/RoutineScheduler.h"
+#include "platform/Template.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+class SceneObject;
+struct SceneBuild;
+struct AsyncLoad;
+
+/// A piece of the engine that takes part in the frame. Hooks are empty by default.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void SampleInput() {}
+    virtual void PhysicsWorldStep(float fixedDt) {}
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+};
+
+class Engine {
+public:
+    /// Creates the engine and makes it current. One engine at a time.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    /// Runs one frame of `realDt` seconds.
+    void Step(double realDt);
+    /// Runs `frames` frames of `dt` each.
+    void StepFrames(int frames, double dt = 1.0 / 30.0);
+    /// Runs frames of `dt` until `done()` holds or `maxFrames` ran; returns whether it held.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 30.0);
+
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    /// The subsystem of type T, created on first request.
+    template <class T>
+    T& GetOrAddSubsystem() {
+        if (auto* s = GetSubsystem<T>()) return *s;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        subsystems_.push_back({typeid(T), std::move(owned)});
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& [type, s] : subsystems_)
+            if (type == typeid(T)) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
+    RoutineScheduler& routines() { return routines_; }
+
+    /// Calls `f` on every registered component that is not being destroyed, in creation order.
+    template <class F>
+    void ForEachComponent(F&& f) {
+        for (size_t i = 0; i < registry_.size(); ++i)
+            if (Component* c = registry_[i]; c && !IsDying(*c)) f(*c);
+    }
+    /// Visits every object of every loaded scene, depth first.
+    void ForEachObject(const std::function<void(SceneObject&)>& f);
+
+    // Time state, read through platform::Time.
+    struct Clock {
+        float timeScale = 1;
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float fixedDeltaTime = 0.02f;
+        double time = 0;
+        double realtime = 0;
+        long frame = 0;
+        long physicsSteps = 0;
+        int targetFrameRate = 30;
+        bool inPhysicsStep = false;
+        double accumulator = 0;
+    };
+    Clock& clock() { return clock_; }
+
+    Scene& activeScene() { return *active_; }
+    Scene& survivorScene() { return *survivors_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+    friend SceneObject& Instantiate(const Template&, Vec3, float, SceneObject*);
+    friend void Destroy(SceneObject&);
+    friend void Destroy(Component&);
+    friend void SurviveSceneLoads(SceneObject&);
+
+    static bool IsDying(const Component& c);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void RunStarts();
+    void PhysicsPhase();
+    void QueueDestroy(SceneObject& o);
+    void QueueDestroy(Component& c);
+    void FlushDestroys();
+    void DestroyNow(SceneObject& o);  // calls OnDisable/OnDestroy, then deletes
+    void CompactRegistry();
+    /// Runs the creation calls a construction held back, root first.
+    void SyncTree(SceneObject& root);
+    void DoSceneLoad(int index);
+    void MoveToSurvivors(SceneObject& root);
+    void ForEachObjectIn(SceneObject& o, const std::function<void(SceneObject&)>& f);
+
+    Clock clock_;
+    RoutineScheduler routines_;
+    std::vector<Component*> registry_;
+    bool registryHoles_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<SceneObject>> constructedRoots_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int constructing_ = 0;
+
+    std::unique_ptr<Scene> survivors_;
+    std::unique_ptr<Scene> active_;
+    std::vector<SceneBuild> buildList_;
+    int pendingLoad_ = -1;
+    std::vector<std::shared_ptr<AsyncLoad>> pendingAsync_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// Ordered listener lists. A listener belongs to an owner and is skipped once that owner is
+// destroyed (or its destruction is pending).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+
+namespace platform {
+
+template <class... Args>
+class Event {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    /// Adds a listener that lives as long as `owner`. Added during an invoke, it is first
+    /// called by the next invoke.
+    void AddListener(const Tracked& owner, Fn fn) {
+        Add({owner.LifeToken(), true, false, std::move(fn)});
+    }
+    /// Adds a listener with no owner: scene wiring that lives as long as the event.
+    void AddListener(Fn fn) { Add({{}, false, false, std::move(fn)}); }
+
+    /// Removes every listener `owner` added.
+    void RemoveListeners(const Tracked& owner) {
+        auto token = owner.LifeToken().lock();
+        auto drop = [&](std::vector<Listener>& list) {
+            for (auto& l : list)
+                if (l.owned && l.owner.lock() == token) l.removed = true;
+        };
+        drop(listeners_);
+        drop(pending_);
+        Prune();
+    }
+    void RemoveAllListeners() {
+        for (auto& l : listeners_) l.removed = true;
+        pending_.clear();
+        Prune();
+    }
+
+    /// Calls the live listeners in the order they were added.
+    void Invoke(Args... args) {
+        ++invoking_;
+        const size_t n = listeners_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Listener& l = listeners_[i];
+            if (l.removed || !Live(l)) continue;
+            l.fn(args...);
+        }
+        --invoking_;
+        Prune();
+    }
+
+    /// Listeners that an invoke would call now.
+    int ListenerCount() const {
+        int n = 0;
+        for (auto& l : listeners_) n += (!l.removed && Live(l)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Listener {
+        std::weak_ptr<Life> owner;
+        bool owned;
+        bool removed;
+        Fn fn;
+    };
+
+    static bool Live(const Listener& l) {
+        if (!l.owned) return true;
+        auto life = l.owner.lock();
+        return life && !life->dying;
+    }
+    void Add(Listener l) {
+        if (invoking_ > 0) pending_.push_back(std::move(l));
+        else listeners_.push_back(std::move(l));
+    }
+    void Prune() {
+        if (invoking_ > 0) return;
+        std::erase_if(listeners_, [](const Listener& l) {
+            return l.removed || (l.owned && l.owner.expired());
+        });
+        for (auto& l : pending_) listeners_.push_back(std::move(l));
+        pending_.clear();
+    }
+
+    std::vector<Listener> listeners_;
+    std::vector<Listener> pending_;
+    int invoking_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Everything game code needs from the engine core, in one include.
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Event.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Objects.h"
+#include "platform/Random.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"

@@ -1,0 +1,68 @@
+#include "platform/SceneObject.h"
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
+    SceneObject& obj = *owned;
+    if (parent) {
+        obj.parent_ = parent;
+        obj.scene_ = parent->scene_;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        Scene& scene = Engine::Current().activeScene();
+        obj.scene_ = &scene;
+        scene.roots_.push_back(std::move(owned));
+    }
+    obj.RefreshActivity();
+    return obj;
+}
+
+SceneObject::~SceneObject() {
+    // Children first, then components: a component's destructor may still read its object.
+    children_.clear();
+    components_.clear();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivity();
+}
+
+void SceneObject::RefreshActivity() {
+    bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true) && !IsDying();
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    Engine& engine = Engine::Current();
+    if (!now)
+        for (auto& c : components_) engine.routines().StopOwner(*c);
+    // Index loops: callbacks may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->Sync();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity();
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner_ = this;
+    components_.push_back(std::move(c));
+    Engine::Current().Register(ref);
+    ref.Sync();
+    return ref;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+    for (auto& child : children_)
+        if (child->name == childName && !child->IsDying()) return child.get();
+    return nullptr;
+}
+
+void SceneObject::SetScene(Scene* s) {
+    scene_ = s;
+    for (auto& child : children_) child->SetScene(s);
+}
+
+}  // namespace platform

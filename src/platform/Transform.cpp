@@ -1,0 +1,118 @@
+#include "platform/Transform.h"
+
+#include <cassert>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform& Transform::GetChild(int index) const { return owner_->children_.at(index)->transform_; }
+
+void Transform::SetParent(SceneObject* p, bool stays) {
+    SetParent(p ? &p->transform_ : nullptr, stays);
+}
+
+void Transform::SetParent(Transform* p, bool stays) {
+    SceneObject& self = *owner_;
+    SceneObject* newParent = p ? &p->sceneObject() : nullptr;
+    if (newParent == self.parent_) return;
+    for (SceneObject* a = newParent; a; a = a->parent_)
+        assert(a != &self && "an object cannot become its own descendant");
+
+    Vec3 worldPos = position();
+    float worldRot = rotationZ();
+    Vec3 worldScale = lossyScale();
+
+    // Take ownership out of the old place.
+    std::unique_ptr<SceneObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &self) {
+                owned = std::move(*it);
+                list.erase(it);
+                return;
+            }
+    };
+    if (self.parent_) take(self.parent_->children_);
+    else if (self.scene_) take(self.scene_->roots_);
+    assert(owned && "object not found where its links say it lives");
+
+    self.parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(std::move(owned));
+        self.SetScene(newParent->scene_);
+    } else {
+        Scene& target = self.scene_ ? *self.scene_ : Engine::Current().activeScene();
+        target.roots_.push_back(std::move(owned));
+        self.SetScene(&target);
+    }
+
+    if (stays) {
+        SetPosition(worldPos);
+        SetRotationZ(worldRot);
+        Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    self.RefreshActivity();
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        Vec2 scaled{p.x * t->localScale.x, p.y * t->localScale.y};
+        Vec2 r = mathf::Rotate(scaled, t->localEulerAngles.z);
+        p = {r.x + t->localPosition.x, r.y + t->localPosition.y, p.z * t->localScale.z + t->localPosition.z};
+    }
+    return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
+    Vec2 d = mathf::Rotate(Vec2{p.x - localPosition.x, p.y - localPosition.y}, -localEulerAngles.z);
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+    return {div(d.x, localScale.x), div(d.y, localScale.y), div(p.z - localPosition.z, localScale.z)};
+}
+
+Vec2 Transform::TransformDirection(Vec2 local) const { return mathf::Rotate(local, rotationZ()); }
+
+Vec2 Transform::InverseTransformDirection(Vec2 world) const {
+    return mathf::Rotate(world, -rotationZ());
+}
+
+Vec3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotationZ() const {
+    float r = 0;
+    for (const Transform* t = this; t; t = t->parent()) r += t->localEulerAngles.z;
+    return r;
+}
+
+void Transform::SetRotationZ(float worldDegrees) {
+    float parentRot = parent() ? parent()->rotationZ() : 0.f;
+    localEulerAngles.z = worldDegrees - parentRot;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale;
+    for (const Transform* t = parent(); t; t = t->parent()) s = Vec3::Scale(s, t->localScale);
+    return s;
+}
+
+Vec2 Transform::right() const { return mathf::Rotate({1, 0}, rotationZ()); }
+Vec2 Transform::up() const { return mathf::Rotate({0, 1}, rotationZ()); }
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// Object model, lifecycle calls, deferred destroy, templates and finding partners.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+using namespace platform;
+using testing_support::EngineTest;
+
+namespace {
+
+/// Records every engine call it gets, prefixed with its label.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>* log, std::string label = "")
+        : log_(log), label_(std::move(label)) {}
+    void OnCreate() override { Add("create"); }
+    void OnEnable() override { Add("enable"); }
+    void OnFirstUpdate() override { Add("first"); }
+    void Update() override { Add("update"); }
+    void OnDisable() override { Add("disable"); }
+    void OnDestroy() override { Add("destroy"); }
+
+private:
+    void Add(const char* what) { log_->push_back(label_ + what); }
+    std::vector<std::string>* log_;
+    std::string label_;
+};
+
+class DestroysParentInUpdate : public Component {
+public:
+    Ref<SceneObject> parent;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+        if (!parent) return;
+        Destroy(*parent);
+        sawAliveAfterDestroy = parent && parent->name == "parent";
+        parent = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, EngineCore_CallOrderOverALife) {
+    auto& obj = SceneObject::Create("a");
+    obj.AddComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "enable"}));
+    Step(2);
+    obj.SetActive(false);
+    obj.SetActive(true);
+    Destroy(obj);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "first", "update", "update",
+                                             "disable", "enable", "disable", "destroy"}));
+}
+
+TEST_F(EngineTest, EngineCore_CreatedSwitchedOffRunsOnCreateWhenFirstSwitchedOn) {
+    Template tpl("off", [&](SceneObject& root) {
+        root.AddComponent<Recorder>(&log);
+        root.SetActive(false);
+    });
+    SceneObject& obj = Instantiate(tpl);
+    Step(3);
+    EXPECT_TRUE(log.empty());
+    obj.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "enable"}));
+    Step();
+    EXPECT_EQ(log.back(), "update");
+}
+
+TEST_F(EngineTest, EngineCore_DisabledComponentStillCreatedButNotUpdated) {
+    auto& obj = SceneObject::Create("a");
+    Template tpl("t", [&](SceneObject& root) { root.AddComponent<Recorder>(&log).SetEnabled(false); });
+    Instantiate(tpl, {}, 0, &obj);
+    Step(2);
+    EXPECT_EQ(log, std::vector<std::string>{"create"});
+}
+
+TEST_F(EngineTest, EngineCore_InstantiateRunsCreationRootFirstBeforeReturning) {
+    Template tpl("tree", [&](SceneObject& root) {
+        const size_t before = log.size();
+        root.AddComponent<Recorder>(&log, "root:");
+        auto& child = SceneObject::Create("child", &root);
+        child.AddComponent<Recorder>(&log, "child:");
+        auto& hidden = SceneObject::Create("hidden", &root);
+        hidden.SetActive(false);
+        hidden.AddComponent<Recorder>(&log, "hidden:");
+        EXPECT_EQ(log.size(), before) << "no calls while the template builds";
+    });
+    SceneObject& made = Instantiate(tpl, {3, 4, 0}, 90);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:create", "root:enable", "child:create",
+                                             "child:enable"}));
+    EXPECT_EQ(made.name, "tree");
+    EXPECT_EQ(made.sourceTemplate()->name(), "tree");
+    EXPECT_FLOAT_EQ(made.transform().position().x, 3);
+    EXPECT_FLOAT_EQ(made.transform().rotationZ(), 90);
+    SceneObject& copy = Instantiate(made, {0, 0, 0});
+    EXPECT_NE(&copy, &made);
+    EXPECT_NE(copy.FindChild("child"), nullptr);
+}
+
+TEST_F(EngineTest, EngineCore_DestroyParentInUpdateIsDeferredToFrameEnd) {
+    auto& parent = SceneObject::Create("parent");
+    auto& child = SceneObject::Create("child", &parent);
+    auto& killer = SceneObject::Create("killer").AddComponent<DestroysParentInUpdate>();
+    killer.parent = &parent;
+    Ref<SceneObject> parentRef = &parent, childRef = &child;
+    Step();
+    EXPECT_TRUE(killer.sawAliveAfterDestroy);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(EngineTest, EngineCore_DestroyedObjectGetsNoMoreCalls) {
+    auto& obj = SceneObject::Create("a");
+    obj.AddComponent<Recorder>(&log);
+    Step();
+    log.clear();
+    Destroy(obj);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(Find("a"), nullptr);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"disable", "destroy"}));
+}
+
+TEST_F(EngineTest, EngineCore_DestroyingOneComponentKeepsTheObject) {
+    auto& obj = SceneObject::Create("a");
+    auto& rec = obj.AddComponent<Recorder>(&log);
+    Ref<Recorder> ref = &rec;
+    Destroy(rec);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(Find("a"), nullptr);
+}
+
+TEST_F(EngineTest, EngineCore_TransformHierarchy) {
+    auto& parent = SceneObject::Create("p");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localEulerAngles = {0, 0, 90};
+    parent.transform().localScale = {2, 2, 1};
+    auto& child = SceneObject::Create("c", &parent);
+    child.transform().localPosition = {1, 0, 0};
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    EXPECT_NEAR(child.transform().up().x, -1, 1e-5);  // up turned a quarter left
+    EXPECT_NEAR(child.transform().right().y, 1, 1e-5);
+    EXPECT_FLOAT_EQ(child.transform().lossyScale().x, 2);
+    child.transform().SetPosition({10, 4, 0});
+    EXPECT_NEAR(child.transform().localPosition.x, 2, 1e-5);
+
+    auto& other = SceneObject::Create("o");
+    child.transform().SetParent(&other);  // keeps the world pose
+    EXPECT_NEAR(child.transform().position().y, 4, 1e-5);
+    EXPECT_NEAR(child.transform().rotationZ(), 90, 1e-5);
+    EXPECT_EQ(parent.children().size(), 0u);
+}
+
+TEST_F(EngineTest, EngineCore_ActiveInHierarchyFollowsAncestors) {
+    auto& a = SceneObject::Create("a");
+    auto& b = SceneObject::Create("b", &a);
+    a.SetActive(false);
+    EXPECT_TRUE(b.activeSelf());
+    EXPECT_FALSE(b.activeInHierarchy());
+    EXPECT_EQ(Find("b"), nullptr);
+    a.SetActive(true);
+    EXPECT_TRUE(b.activeInHierarchy());
+    EXPECT_EQ(Find("b"), &b);
+}
+
+TEST_F(EngineTest, EngineCore_FindersSearchActiveObjectsInCreationOrder) {
+    auto& first = SceneObject::Create("first");
+    first.tag = "Enemy";
+    first.AddComponent<Recorder>(&log);
+    auto& second = SceneObject::Create("second");
+    second.tag = "Enemy";
+    second.AddComponent<Recorder>(&log);
+    SurviveSceneLoads(second);
+    EXPECT_EQ(&FindObjectOfType<Recorder>()->sceneObject(), &first);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(FindWithTag("Enemy"), &first);
+    EXPECT_EQ(FindObjectsWithTag("Enemy").size(), 2u);
+    first.SetActive(false);
+    EXPECT_EQ(&FindObjectOfType<Recorder>()->sceneObject(), &second);
+    EXPECT_EQ(Find("second"), &second);
+}
