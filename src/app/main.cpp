@@ -2,26 +2,20 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <optional>
-#include <string>
 
+#include "app/Options.h"
+#include "content/Scenes.h"
 #include "platform/Platform.h"
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = -1;
-    std::optional<uint64_t> seed;
-    std::string dataDir;
-};
-
-int RunHeadless(const Options& opt) {
+int RunHeadless(const app::Options& opt) {
     platform::Engine engine;
     if (opt.seed) platform::Random::InitState(*opt.seed);
+    game::RegisterScenes();
+    platform::SceneManager::LoadSceneImmediately(0);
     const double dt = 1.0 / platform::Time::targetFrameRate();
-    int frames = opt.frames >= 0 ? opt.frames : 1;
-    engine.StepFrames(frames, dt);
+    engine.StepFrames(opt.frames >= 0 ? opt.frames : 1, dt);
     engine.ApplicationQuit();
     return 0;
 }
@@ -29,16 +23,17 @@ int RunHeadless(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Maze Race: race bots through a fresh maze to the exit in its centre."};
-    Options opt;
-    app.add_flag("--headless", opt.headless, "Run without a window");
-    app.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", opt.seed, "Seed of the shared random generator");
-    app.add_option("--data-dir", opt.dataDir, "Folder of the save file");
+    CLI::App cli{"Maze Race: race bots through a fresh maze to the exit in its centre."};
+    app::Options opt;
+    cli.add_flag("--headless", opt.headless, "Run without a window");
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
+    cli.add_option("--data-dir", opt.dataDir, "Folder of the save file");
     try {
-        app.parse(argc, argv);
+        cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "mazerace: %s (see --help)\n", e.what());
         return 2;
