@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -8,8 +10,13 @@ class SceneObject;
 class Transform;
 class Collider2D;
 
+/// Per-frame hooks a component type overrides; the frame loop calls only those.
+enum class FrameHook { PhysicsStep, Update, LateUpdate, ImmediateGui, Count };
+
 /// Base of every behaviour. The engine calls the virtual hooks at fixed points of the frame
-/// (see Engine.h); all of them are empty by default.
+/// (see Engine.h); all of them are empty by default. Override hooks as public members:
+/// AddComponent reads which per-frame hooks a type overrides, so that the frame loop skips
+/// components with nothing to do.
 class Component : public Tracked {
 public:
     Component() = default;
@@ -67,8 +74,24 @@ private:
     bool live_ = false;     // between OnEnable and OnDisable
     bool started_ = false;  // OnFirstUpdate has run
     int slot_ = -1;         // index in the engine's registry
+    int hookSlots_[static_cast<int>(FrameHook::Count)] = {-1, -1, -1, -1};
+    unsigned hooks_ = 0;    // bit per FrameHook the concrete type overrides
     int routineCount_ = 0;
 };
+
+/// The FrameHook bits of T: a hook counts as overridden when T or a base between it and
+/// Component declares it (the member pointer then names that class, not Component).
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    using Plain = void (Component::*)();
+    unsigned m = 0;
+    auto bit = [](FrameHook h) { return 1u << static_cast<int>(h); };
+    if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), Plain>) m |= bit(FrameHook::PhysicsStep);
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) m |= bit(FrameHook::Update);
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) m |= bit(FrameHook::LateUpdate);
+    if constexpr (!std::is_same_v<decltype(&T::OnImmediateGui), Plain>) m |= bit(FrameHook::ImmediateGui);
+    return m;
+}
 
 }  // namespace platform
 

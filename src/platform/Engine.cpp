@@ -45,22 +45,45 @@ bool Engine::IsDying(const Component& c) { return c.IsDying(); }
 void Engine::Register(Component& c) {
     c.slot_ = static_cast<int>(registry_.size());
     registry_.push_back(&c);
-    pendingStarts_.push_back(&c);
+    for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h)
+        if (c.hooks_ & (1u << h)) {
+            c.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
+            hookLists_[h].push_back(&c);
+        }
+    pendingStarts_.emplace_back(&c);
 }
 
 void Engine::Unregister(Component& c) {
-    if (c.slot_ >= 0) {
-        registry_[c.slot_] = nullptr;
-        registryHoles_ = true;
-        c.slot_ = -1;
-    }
+    if (c.slot_ < 0) return;
+    registry_[c.slot_] = nullptr;
+    c.slot_ = -1;
+    for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h)
+        if (c.hookSlots_[h] >= 0) {
+            hookLists_[h][c.hookSlots_[h]] = nullptr;
+            c.hookSlots_[h] = -1;
+        }
+    registryHoles_ = true;
 }
 
 void Engine::CompactRegistry() {
     if (!registryHoles_) return;
     std::erase(registry_, nullptr);
     for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->slot_ = static_cast<int>(i);
+    for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
+        auto& list = hookLists_[h];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[h] = static_cast<int>(i);
+    }
     registryHoles_ = false;
+}
+
+template <class Call>
+void Engine::RunHook(FrameHook hook, Call&& call) {
+    // Index loop over the length at entry: components created during the pass wait a frame.
+    auto& list = hookLists_[static_cast<int>(hook)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; Runs(c)) call(*c);
 }
 
 void Engine::RunStarts() {
@@ -88,20 +111,18 @@ void Engine::Step(double realDt) {
     PhysicsPhase();
 
     RunStarts();
-    const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = registry_[i]; Runs(c)) {
-            c->EnsureStarted();
-            c->Update();
-        }
+    RunHook(FrameHook::Update, [](Component& c) {
+        c.EnsureStarted();
+        c.Update();
+    });
 
     routines_.ResumeFrame();
 
-    for (size_t i = 0; i < registry_.size(); ++i)
-        if (Component* c = registry_[i]; Runs(c) && c->started_) c->LateUpdate();
+    RunHook(FrameHook::LateUpdate, [](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
     for (auto& [type, s] : subsystems_) s->AfterLateUpdate();
-    for (size_t i = 0; i < registry_.size(); ++i)
-        if (Component* c = registry_[i]; Runs(c)) c->OnImmediateGui();
+    RunHook(FrameHook::ImmediateGui, [](Component& c) { c.OnImmediateGui(); });
     for (auto& [type, s] : subsystems_) s->Render();
 
     FlushDestroys();
@@ -123,12 +144,10 @@ void Engine::PhysicsPhase() {
         clock_.physicsSteps++;
         clock_.inPhysicsStep = true;
         RunStarts();
-        const size_t n = registry_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = registry_[i]; Runs(c)) {
-                c->EnsureStarted();
-                c->PhysicsStep();
-            }
+        RunHook(FrameHook::PhysicsStep, [](Component& c) {
+            c.EnsureStarted();
+            c.PhysicsStep();
+        });
         routines_.ResumePhysics();
         for (auto& [type, s] : subsystems_) s->PhysicsWorldStep(static_cast<float>(step));
         clock_.inPhysicsStep = false;

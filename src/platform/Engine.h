@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Template.h"
 
@@ -117,6 +118,8 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     void RunStarts();
+    template <class Call>
+    void RunHook(FrameHook hook, Call&& call);
     void PhysicsPhase();
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
@@ -132,6 +135,7 @@ private:
     Clock clock_;
     RoutineScheduler routines_;
     std::vector<Component*> registry_;
+    std::vector<Component*> hookLists_[static_cast<int>(FrameHook::Count)];
     bool registryHoles_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneObject>> constructedRoots_;

@@ -21,13 +21,14 @@ public:
     /// A weak handle on this object's life; expires when the object is deleted.
     std::weak_ptr<Life> LifeToken() const { return life_; }
     /// True once destruction has been requested (the object still exists until the frame ends).
-    bool IsDying() const { return life_->dying; }
+    bool IsDying() const { return dying_; }
 
 protected:
-    void MarkDying() { life_->dying = true; }
+    void MarkDying() { dying_ = life_->dying = true; }
 
 private:
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
+    bool dying_ = false;  // mirror of life_->dying, read on the frame loop's hot path
 };
 
 /// Weak reference: reads as null once its target has been destroyed. Keep these, never raw

@@ -45,9 +45,10 @@ void SceneObject::RefreshActivity() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity();
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> c) {
+Component& SceneObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.hooks_ = hooks;
     components_.push_back(std::move(c));
     Engine::Current().Register(ref);
     ref.Sync();

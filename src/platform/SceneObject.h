@@ -71,7 +71,7 @@ private:
     friend SceneObject& Instantiate(const Template&, Vec3, float, SceneObject*);
 
     explicit SceneObject(std::string n) : name(std::move(n)), transform_(*this) {}
-    Component& Attach(std::unique_ptr<Component> c);
+    Component& Attach(std::unique_ptr<Component> c, unsigned hooks);
     /// Recomputes activity below this object and runs the resulting engine calls.
     void RefreshActivity();
     void SetScene(Scene* s);
@@ -89,7 +89,8 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T&>(
+        Attach(std::make_unique<T>(std::forward<Args>(args)...), FrameHooksOf<T>()));
 }
 
 template <class T>

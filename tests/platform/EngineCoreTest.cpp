@@ -185,3 +185,28 @@ TEST_F(EngineTest, EngineCore_FindersSearchActiveObjectsInCreationOrder) {
     EXPECT_EQ(&FindObjectOfType<Recorder>()->sceneObject(), &second);
     EXPECT_EQ(Find("second"), &second);
 }
+
+namespace {
+class CountsUpdates : public Component {
+public:
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+class InheritsUpdates : public CountsUpdates {};
+class OnlyFirstUpdate : public Component {
+public:
+    int firsts = 0;
+    void OnFirstUpdate() override { ++firsts; }
+};
+}  // namespace
+
+TEST_F(EngineTest, EngineCore_HooksInheritedFromABaseAreCalled) {
+    auto& obj = SceneObject::Create("a");
+    auto& inherited = obj.AddComponent<InheritsUpdates>();
+    auto& first = obj.AddComponent<OnlyFirstUpdate>();
+    Step(3);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(inherited.lates, 3);
+    EXPECT_EQ(first.firsts, 1) << "OnFirstUpdate runs even for types with no per-frame hook";
+}
