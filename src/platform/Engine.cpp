@@ -103,12 +103,12 @@ void Engine::Step(double realDt) {
     clock_.frame++;
     clock_.unscaledDeltaTime = static_cast<float>(realDt);
     clock_.deltaTime = static_cast<float>(realDt * clock_.timeScale);
-    clock_.time += clock_.deltaTime;
+    clock_.time += realDt * clock_.timeScale;  // summed in double: waits compare against it
     clock_.realtime += realDt;
 
     for (auto& [type, s] : subsystems_) s->SampleInput();
 
-    PhysicsPhase();
+    PhysicsPhase(realDt * clock_.timeScale);
 
     RunStarts();
     RunHook(FrameHook::Update, [](Component& c) {
@@ -136,9 +136,9 @@ void Engine::Step(double realDt) {
     for (auto& [type, s] : subsystems_) s->EndFrame();
 }
 
-void Engine::PhysicsPhase() {
+void Engine::PhysicsPhase(double scaledDt) {
     const double step = clock_.fixedDeltaTime;
-    clock_.accumulator += clock_.deltaTime;
+    clock_.accumulator += scaledDt;
     while (clock_.accumulator + 1e-9 >= step) {
         clock_.accumulator -= step;
         clock_.physicsSteps++;

@@ -120,7 +120,7 @@ private:
     void RunStarts();
     template <class Call>
     void RunHook(FrameHook hook, Call&& call);
-    void PhysicsPhase();
+    void PhysicsPhase(double scaledDt);
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
     void FlushDestroys();
