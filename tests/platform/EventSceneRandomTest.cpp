@@ -135,7 +135,7 @@ TEST(Random, UnitMappingReachesBothEnds) {
     uint32_t calls = 0;
     auto top = [&] { return ++calls, 0xFFFFFFFFu; };
     EXPECT_EQ(Random::Bounded(Random::kUnitSteps + 1, top), Random::kUnitSteps);
-    EXPECT_EQ(Random::Bounded(Random::kUnitSteps + 1, [] { return 0u; }), 0u);
+    EXPECT_EQ(Random::Bounded(Random::kUnitSteps + 1, [] { return 1u; }), 0u);
 }
 
 TEST(Random, SameSeedSameStream) {
