@@ -4,20 +4,35 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "app/Showcase.h"
 #include "content/Scenes.h"
+#include "platform/AppMain.h"
 #include "platform/Platform.h"
+#include "platform/app/FrameLoop.h"
 
 namespace {
 
-int RunHeadless(const app::Options& opt) {
+int Run(const app::Options& opt) {
+    platform::LoopSettings loop;
+    loop.window = !opt.headless;
+    if (loop.window && !platform::DisplayAvailable()) {
+        std::fprintf(stderr, "mazerace: no display found; running headless\n");
+        loop.window = false;
+    }
+    loop.width = opt.windowWidth;
+    loop.height = opt.windowHeight;
+    loop.frames = opt.frames;
+    loop.screenshot = opt.screenshot;
+
     platform::Engine engine;
     if (opt.seed) platform::Random::InitState(*opt.seed);
-    game::RegisterScenes();
-    platform::SceneManager::LoadSceneImmediately(0);
-    const double dt = 1.0 / platform::Time::targetFrameRate();
-    engine.StepFrames(opt.frames >= 0 ? opt.frames : 1, dt);
-    engine.ApplicationQuit();
-    return 0;
+    if (opt.showcase) {
+        app::BuildShowcase();
+    } else {
+        game::RegisterScenes();
+        platform::SceneManager::LoadSceneImmediately(0);
+    }
+    return platform::RunFrameLoop(engine, loop);
 }
 
 }  // namespace
@@ -25,18 +40,24 @@ int RunHeadless(const app::Options& opt) {
 int main(int argc, char** argv) {
     CLI::App cli{"Maze Race: race bots through a fresh maze to the exit in its centre."};
     app::Options opt;
+    std::string window;
     cli.add_flag("--headless", opt.headless, "Run without a window");
     cli.add_option("--frames", opt.frames, "Run this many frames, then quit")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", opt.dataDir, "Folder of the save file");
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
+    cli.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
+    cli.add_flag("--showcase", opt.showcase)->group("");  // hidden: the renderer's test card
     try {
         cli.parse(argc, argv);
+        if (!window.empty() && !app::ParseWindowSize(window, opt.windowWidth, opt.windowHeight))
+            throw CLI::ValidationError("--window", "'" + window + "' is not WxH with sides 64..8192");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "mazerace: %s (see --help)\n", e.what());
         return 2;
     }
-    return RunHeadless(opt);
+    return Run(opt);
 }

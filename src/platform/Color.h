@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -16,6 +18,22 @@ struct Color {
         if (!withAlpha) v = (v << 8) | 0xFF;
         return {((v >> 24) & 0xFF) / 255.f, ((v >> 16) & 0xFF) / 255.f, ((v >> 8) & 0xFF) / 255.f,
                 (v & 0xFF) / 255.f};
+    }
+    /// "#RRGGBB" or "#RRGGBBAA" (the '#' optional), as content files write colours; nothing
+    /// for any other text.
+    static constexpr std::optional<Color> FromHexString(std::string_view s) {
+        if (!s.empty() && s[0] == '#') s.remove_prefix(1);
+        if (s.size() != 6 && s.size() != 8) return std::nullopt;
+        uint32_t v = 0;
+        for (char c : s) {
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+            if (d < 0) return std::nullopt;
+            v = v << 4 | static_cast<uint32_t>(d);
+        }
+        return Hex(v, s.size() == 8);
     }
 };
 

@@ -2,26 +2,26 @@
 #include <string>
 
 #include "platform/Color.h"
-#include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
-/// How a sprite interacts with sprite masks.
+/// How a sprite interacts with sprite masks (SpriteMask, and mesh renderers marked as masks).
 enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
-/// Draws one sprite at its object's transform. Sprites are named ("wall", "saw", ...) and drawn
-/// procedurally by the renderer at start-up.
-class SpriteRenderer : public Component {
+/// Draws one sprite at its object's transform. Sprites are named (see render/Sprites.h) and
+/// drawn procedurally by the backend at start-up.
+class SpriteRenderer : public Renderer {
 public:
     std::string sprite;                  ///< sprite name; empty draws nothing
-    Color color = Color::White();
-    std::string sortingLayer = "Default";
-    int sortingOrder = 0;
+    Color color = Color::White();        ///< multiplies the sprite's own colours
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     Vec2 size{1, 1};                     ///< world units at scale 1
     bool flipX = false;
     bool flipY = false;
+
+    bool WorldBounds(Rect& out) const override;
 };
 
 }  // namespace platform

@@ -1,0 +1,22 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](const char* b, const char* e, int& out) {
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && p == e && out >= 64 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    const char* s = text.data();
+    if (!number(s, s + x, w) || !number(s + x + 1, s + text.size(), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace app

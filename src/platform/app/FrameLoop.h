@@ -1,0 +1,28 @@
+#pragma once
+// Drives the engine's frames for the program: in the window, paced to the target frame rate,
+// or headless, as fast as it goes with a fixed step.
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+struct LoopSettings {
+    bool window = true;
+    int width = 540;   ///< window (or off-screen picture) size in pixels
+    int height = 960;
+    int frames = -1;   ///< stop after this many frames; -1 runs until the player quits
+    std::string screenshot;  ///< write the last frame here as a PNG
+    std::string title = "Maze Race";
+};
+
+/// True when a window can be opened (a display, or SDL_VIDEODRIVER naming an off-screen one).
+bool DisplayAvailable();
+
+/// Runs frames until the window is closed, Escape is pressed, or `frames` have run, then makes
+/// the application-quit calls. Minimising the window (or the system sending the app to the
+/// background) makes the application-pause calls. Returns 0, or 1 when the window cannot be
+/// opened or the screenshot cannot be written.
+int RunFrameLoop(Engine& engine, const LoopSettings& settings);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+#include "platform/render/MeshFilter.h"
+
+namespace platform {
+
+bool MeshRenderer::WorldBounds(Rect& out) const {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return false;
+    const Transform& t = transform();
+    Vec2 lo{}, hi{};
+    bool first = true;
+    for (const Vec3& v : filter->mesh->vertices) {
+        Vec2 w = t.TransformPoint(v).xy();
+        if (first) lo = hi = w, first = false;
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+    out = Rect::MinMax(lo, hi);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/render/RenderWorld.h"
+
+#include "platform/Content.h"
+#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+RenderWorld& TheRenderWorld() { return Engine::Current().GetOrAddSubsystem<RenderWorld>(); }
+
+RenderWorld::RenderWorld() {
+    sortingOrder = ContentFile::Load("platform").Get<std::vector<std::string>>("sortingLayers");
+}
+
+Camera* RenderWorld::mainCamera() {
+    if (Camera* tagged = cameras.Find([](Camera& c) { return c.sceneObject().tag == "MainCamera"; }))
+        return tagged;
+    return cameras.Find([](Camera&) { return true; });
+}
+
+void RenderWorld::Leaving(Renderer& r) {
+    r.visible_ = false;
+    leaving_.emplace_back(&r);
+}
+
+namespace {
+void Tell(SceneObject& o, bool visible) {
+    o.ForEachComponent([&](Component& c) {
+        if (visible) c.OnBecameVisible();
+        else c.OnBecameInvisible();
+    });
+}
+}  // namespace
+
+void RenderWorld::AfterLateUpdate() {
+    // Renderers switched off while visible: their objects hear of it unless they are gone or
+    // switched off themselves.
+    auto leaving = std::move(leaving_);
+    leaving_.clear();
+    for (auto& ref : leaving)
+        if (ref.alive() && !ref->visible_ && ref->sceneObject().activeInHierarchy())
+            Tell(ref->sceneObject(), false);
+
+    views_.clear();
+    cameras.ForEach([&](Camera& c) { views_.push_back(c.viewRect()); });
+    renderers.ForEach([&](Renderer& r) {
+        if (r.IsDying()) return;
+        Rect bounds;
+        bool now = false;
+        if (r.WorldBounds(bounds))
+            for (const Rect& v : views_)
+                if (v.Overlaps(bounds)) {
+                    now = true;
+                    break;
+                }
+        if (now == r.visible_) return;
+        r.visible_ = now;
+        Tell(r.sceneObject(), now);
+    });
+}
+
+}  // namespace platform

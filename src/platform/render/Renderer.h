@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Rect.h"
+
+namespace platform {
+
+/// Base of everything drawn in the world: sprites, meshes, particles. Carries the draw order
+/// (sorting layer by name, then order within the layer, then creation order) and the
+/// visibility state that the camera's view rectangle drives. Subclasses that override
+/// OnEnable/OnDisable must call these versions: they register the renderer for drawing.
+class Renderer : public Component {
+public:
+    Renderer();
+
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+
+    /// Inside some enabled camera's view rectangle, as of this frame's visibility pass.
+    bool isVisible() const { return visible_; }
+    /// World-space bounds of what this renderer draws; false when it draws nothing.
+    virtual bool WorldBounds(Rect& out) const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Creation order: the last tie-break of the draw order.
+    uint64_t serial() const { return serial_; }
+    int& RegistrySlot() { return slot_; }
+
+private:
+    friend class RenderWorld;
+    bool visible_ = false;
+    uint64_t serial_;
+    int slot_ = -1;
+};
+
+}  // namespace platform
