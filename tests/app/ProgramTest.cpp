@@ -1,0 +1,87 @@
+// The real program run as a player or a tool would: screenshots, window sizes, bad arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/render/Pixels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string err;
+};
+
+/// Runs the program with `args` and no display in its environment.
+Outcome Program(const std::string& args) {
+    fs::path err = fs::temp_directory_path() / ("mazerace-err-" + std::to_string(::getpid()));
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(MAZERACE_BINARY) + " " + args + " 2>" + err.string() + " >/dev/null";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove(shot); }
+    fs::path shot = fs::temp_directory_path() / ("mazerace-program-" + std::to_string(::getpid()) + ".png");
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, Program_HeadlessScreenshotOfTheShowcaseIsAFullPicture) {
+    Outcome r = Program("--headless --showcase --frames 5 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    platform::Pixels px = platform::Pixels::LoadPng(shot.string());
+    ASSERT_EQ(px.width(), 540);
+    ASSERT_EQ(px.height(), 960);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < px.height(); y += 7)
+        for (int x = 0; x < px.width(); x += 7) {
+            auto p = px.at(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 50u);  // sprites, lights and text, not one flat colour
+}
+
+TEST_F(ProgramTest, Program_WindowSizeSetsThePictureSize) {
+    Outcome r = Program("--headless --window 300x400 --frames 1 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    platform::Pixels px = platform::Pixels::LoadPng(shot.string());
+    EXPECT_EQ(px.width(), 300);
+    EXPECT_EQ(px.height(), 400);
+}
+
+TEST_F(ProgramTest, Program_WithoutADisplaySaysSoAndRunsHeadless) {
+    Outcome r = Program("--frames 2 --screenshot " + shot.string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(ProgramTest, Program_BadArgumentsExitWithCodeTwoAndOneLine) {
+    for (const char* args : {"--window 10x10", "--window big", "--frames -3", "--no-such-flag"}) {
+        Outcome r = Program(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+}
+
+TEST_F(ProgramTest, Program_UnwritableScreenshotFails) {
+    Outcome r = Program("--headless --frames 1 --screenshot /no/such/folder/shot.png");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
+}
