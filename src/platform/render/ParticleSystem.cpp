@@ -5,6 +5,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/physics/Physics2D.h"
 
 namespace platform {
 
@@ -68,11 +69,25 @@ void ParticleSystem::Simulate(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
         Vec2 step = p.velocity * dt;
-        // NOTE: collisions against physics colliders join here once Physics2D queries exist.
+        float length = step.Length();
+        if (collides && length > 0) {
+            RayHit hit = Physics2D::Raycast(p.position, step, length, collisionMask);
+            if (hit && hit.hitObject) {
+                hits_.push_back(hit.hitObject);
+                p.position = hit.point;
+                p.age = p.lifetime;  // spent on what it hit
+                continue;
+            }
+        }
         p.position += step;
         p.velocity *= keep;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    // Told after the sweep, so a handler that stops or destroys the emitter cannot disturb it.
+    for (const Ref<SceneObject>& other : hits_) {
+        if (IsDying() || !other.alive()) continue;
+        sceneObject().ForEachComponent([&](Component& c) { c.OnParticleHit(*other); });
+    }
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

@@ -67,7 +67,7 @@ private:
     void Simulate(float dt);
     void Spawn();
     std::vector<Particle> particles_;
-    std::vector<Ref<SceneObject>> hits_;
+    std::vector<Ref<SceneObject>> hits_;  // kept between frames only for its storage
     std::minstd_rand rng_{12345};
     bool playing_ = false;
     float cycleTime_ = 0;
