@@ -241,10 +241,27 @@ void Backend::Quad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& p,
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect& s, SDL_Color color) {
-    Quad(texture,
-         {SDL_FPoint{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}},
-         {SDL_FPoint{s.x, s.y}, {s.x + s.w, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}}, color);
+void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect& uv, SDL_Color color) {
+    // An upright rectangle is a scaled copy: the software renderer's fast path, and batched
+    // by the others. Negative sizes flip.
+    if (!texture || d.w == 0 || d.h == 0 || uv.w == 0 || uv.h == 0) return;
+    Flush();
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    bool flipX = (uv.w < 0) != (d.w < 0), flipY = (uv.h < 0) != (d.h < 0);
+    float u0 = std::min(uv.x, uv.x + uv.w), v0 = std::min(uv.y, uv.y + uv.h);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 std::max(1, static_cast<int>(std::lround(std::fabs(uv.w) * tw))),
+                 std::max(1, static_cast<int>(std::lround(std::fabs(uv.h) * th)))};
+    SDL_FRect dst{std::min(d.x, d.x + d.w), std::min(d.y, d.y + d.h), std::fabs(d.w), std::fabs(d.h)};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip) SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(renderer, texture, &src, &dst);
+    // Geometry draws colour through their vertices; leave the texture untinted for them.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Backend::Triangle(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,

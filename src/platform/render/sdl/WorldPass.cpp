@@ -52,6 +52,13 @@ void DrawSprite(Backend& b, const View& view, SpriteRenderer& sr) {
         view.ToScreen(t.TransformPoint({h.x, -h.y, 0}).xy()),
         view.ToScreen(t.TransformPoint({-h.x, -h.y, 0}).xy())};
     float u0 = sr.flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = sr.flipY ? 1.f : 0.f, v1 = 1 - v0;
+    constexpr float kEps = 1e-3f;
+    if (std::fabs(p[0].y - p[1].y) < kEps && std::fabs(p[1].x - p[2].x) < kEps) {
+        // Upright (possibly mirrored by a negative scale): a plain scaled copy.
+        b.QuadRect(tex->texture, {p[0].x, p[0].y, p[2].x - p[0].x, p[2].y - p[0].y},
+                   {u0, v0, u1 - u0, v1 - v0}, ToSdl(sr.color));
+        return;
+    }
     b.Quad(tex->texture, p, {SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, ToSdl(sr.color));
 }
 
@@ -254,20 +261,25 @@ void DrawLight(Backend& b, const View& view, Light2D& light) {
     Vec2 c = light.transform().position().xy();
     if (R <= 0 || light.intensity <= 0 || !Rect::Centered(c, {2 * R, 2 * R}).Overlaps(view.world))
         return;
-    const std::vector<Vec2>& outline = light.Outline();
-    if (outline.size() < 3) return;
     SDL_Texture* tex = b.LightTexture(light.innerRadius / R);
-    auto vertex = [&](Vec2 w, SDL_Color col) {
-        return SDL_Vertex{view.ToScreen(w), col,
-                          {0.5f + (w.x - c.x) / (2 * R), 0.5f - (w.y - c.y) / (2 * R)}};
-    };
     // Intensities above 1 add the light again.
     for (float left = light.intensity; left > 1e-3f; left -= 1) {
         float k = std::min(1.f, left);
         SDL_Color col = ToSdl({light.color.r * k, light.color.g * k, light.color.b * k, 1});
+        if (light.shadowMask == 0) {
+            // A plain disc: one scaled copy, far cheaper than a fan on a software renderer.
+            SDL_FPoint at = view.ToScreen(c);
+            float r = R * view.pixelsPerUnit;
+            b.QuadRect(tex, {at.x - r, at.y - r, 2 * r, 2 * r}, {0, 0, 1, 1}, col);
+            continue;
+        }
+        const std::vector<Vec2>& outline = light.Outline();
+        auto vertex = [&](Vec2 w) {
+            return SDL_Vertex{view.ToScreen(w), col,
+                              {0.5f + (w.x - c.x) / (2 * R), 0.5f - (w.y - c.y) / (2 * R)}};
+        };
         for (size_t i = 0; i < outline.size(); ++i)
-            b.Triangle(tex, vertex(c, col), vertex(outline[i], col),
-                       vertex(outline[(i + 1) % outline.size()], col));
+            b.Triangle(tex, vertex(c), vertex(outline[i]), vertex(outline[(i + 1) % outline.size()]));
     }
 }
 
