@@ -13,6 +13,7 @@
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -296,6 +297,27 @@ TEST_F(HeadlessRenderTest, HeadlessRender_ImageFillsShowPartOfTheImage) {
         EXPECT_TRUE(IsBackground(dark)) << static_cast<int>(c.method) << c.fromEnd;
         Destroy(o);
         Step();
+    }
+}
+
+TEST_F(HeadlessRenderTest, HeadlessRender_NeighbouringPiecesMeetWithoutSeams) {
+    // Floor tiles side by side seen from a camera between pixels, and a stretched button
+    // drawn in nine pieces: no column of background may show through between the pieces.
+    for (int i = -3; i < 3; ++i) Square({i + 0.5f, 2}, {1, 0, 0, 1}).size = {1, 0.5f};
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& b = SceneObject::Create("button", &canvas);
+    auto& rect = b.AddComponent<RectTransform>();
+    b.AddComponent<Button>().color = {0, 0, 1, 1};
+    const int floorRow = kH / 2 - 2 * static_cast<int>(kPixelsPerUnit);
+    const int buttonRow = kH / 2 + 75;  // 300 canvas units below the centre at scale 0.25
+    for (int k = 0; k < 12; ++k) {
+        float frac = k / 12.f;
+        camera->transform().localPosition = {frac / kPixelsPerUnit, 0, -10};
+        rect.Set(anchor::kCenter, {frac * 4, -300}, {840 + 1.7f * k, 151});
+        Pixels px = Shoot();
+        EXPECT_EQ(Share(px, kW / 2 - 130, floorRow, 260, 1, IsRed), 1.0) << k;
+        EXPECT_EQ(Share(px, kW / 2 - 90, buttonRow, 180, 1, IsBlue), 1.0) << k;
     }
 }
 

@@ -253,7 +253,11 @@ void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                  std::max(1, static_cast<int>(std::lround(std::fabs(uv.w) * tw))),
                  std::max(1, static_cast<int>(std::lround(std::fabs(uv.h) * th)))};
-    SDL_FRect dst{std::min(d.x, d.x + d.w), std::min(d.y, d.y + d.h), std::fabs(d.w), std::fabs(d.h)};
+    // Edges on whole pixels, so neighbouring tiles meet without gaps or double rows.
+    float x0 = std::round(std::min(d.x, d.x + d.w)), x1 = std::round(std::max(d.x, d.x + d.w));
+    float y0 = std::round(std::min(d.y, d.y + d.h)), y1 = std::round(std::max(d.y, d.y + d.h));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -299,14 +303,19 @@ void Backend::Sliced(const SpriteTexture& s, const SDL_FRect& d, SDL_Color color
     float half = std::min(d.w, d.h) / 2;
     float onScreen = std::min(half, half * s.border / (s.height / 2.f));
     float bu = static_cast<float>(s.border) / s.width, bv = static_cast<float>(s.border) / s.height;
-    const float xs[4] = {d.x, d.x + onScreen, d.x + d.w - onScreen, d.x + d.w};
-    const float ys[4] = {d.y, d.y + onScreen, d.y + d.h - onScreen, d.y + d.h};
+    // Whole pixels: pieces with fractional edges leave one-pixel seams between them.
+    auto px = [](float v) { return std::round(v); };
+    const float xs[4] = {px(d.x), px(d.x + onScreen), px(d.x + d.w - onScreen), px(d.x + d.w)};
+    const float ys[4] = {px(d.y), px(d.y + onScreen), px(d.y + d.h - onScreen), px(d.y + d.h)};
     const float us[4] = {0, bu, 1 - bu, 1};
     const float vs[4] = {0, bv, 1 - bv, 1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            QuadRect(s.texture, SDL_FRect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
-                 SDL_FRect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color);
+            // Geometry, not copies: the nine pieces must meet without rounding seams.
+            Quad(s.texture,
+                 {SDL_FPoint{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
+                 {SDL_FPoint{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}},
+                 color);
 }
 
 void Backend::DrawText(const TextTexture& t, float x, float y, Color color) {
