@@ -65,14 +65,15 @@ float Noise(int x, int y) {
 }
 
 Px Character(float u, float v, float aa) {
-    Px p = Fade(Col(0x9A9A9A), Cover(Circle(u, v, 0.94f), aa));        // rim
-    p = Over(p, Fade(Col(0xFFFFFF), Cover(Circle(u, v, 0.84f), aa)));  // body
-    p = Over(p, Fade(Col(0xD6D6D6), Cover(Circle(u, v + 0.35f, 0.5f), aa) * 0.5f));  // back shade
-    for (float side : {-1.f, 1.f}) {
-        float ex = 0.32f * side, ey = 0.42f;
-        p = Over(p, Fade(Col(0x1A1A22), Cover(Circle(u - ex, v - ey, 0.22f), aa)));
-        p = Over(p, Fade(Col(0xFFFFFF), Cover(Circle(u - ex, v - ey, 0.17f), aa)));
-        p = Over(p, Fade(Col(0x101018), Cover(Circle(u - ex, v - ey - 0.06f, 0.09f), aa)));
+    Px p = Fade(Col(0x8A8A8A), Cover(Circle(u, v, 0.95f), aa));        // rim
+    float shade = 1 - 0.22f * std::clamp(-v, 0.f, 1.f);  // darker towards the back
+    p = Over(p, Fade({shade, shade, shade, 1}, Cover(Circle(u, v, 0.85f), aa)));  // tinted body
+    for (float side : {-1.f, 1.f}) {  // eyes to the front (+y), pupils looking ahead
+        float ex = 0.33f * side, ey = 0.36f;
+        p = Over(p, Fade(Col(0x15151C), Cover(Circle(u - ex, v - ey, 0.27f), aa)));
+        p = Over(p, Fade(Col(0xFFFFFF), Cover(Circle(u - ex, v - ey, 0.21f), aa)));
+        p = Over(p, Fade(Col(0x101018), Cover(Circle(u - ex, v - ey - 0.07f, 0.12f), aa)));
+        p = Over(p, Fade(Col(0xFFFFFF), Cover(Circle(u - ex + 0.04f, v - ey - 0.11f, 0.035f), aa)));
     }
     return p;
 }
