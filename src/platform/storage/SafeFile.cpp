@@ -76,7 +76,7 @@ bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::span<cons
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
         Log::Error("could not save " + path.string() + " (" + step + ": " + Reason(err) +
-                   "); the previous file is kept");
+                   "); the file keeps its previous content");
         return false;
     };
     // O_NOFOLLOW: never write through a link planted where the temporary file goes.
