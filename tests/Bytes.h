@@ -12,8 +12,12 @@ class Bytes {
 public:
     Bytes& Hex(std::string_view hex) {
         for (size_t i = 0; i < hex.size();) {
-            if (hex[i] == ' ') { ++i; continue; }
-            data_.push_back(static_cast<uint8_t>(std::stoul(std::string(hex.substr(i, 2)), nullptr, 16)));
+            if (hex[i] == ' ') {
+                ++i;
+                continue;
+            }
+            data_.push_back(
+                static_cast<uint8_t>(std::stoul(std::string(hex.substr(i, 2)), nullptr, 16)));
             i += 2;
         }
         return *this;
@@ -29,7 +33,8 @@ public:
         return Text(s);
     }
     Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) data_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            data_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
     const std::vector<uint8_t>& data() const { return data_; }

@@ -11,7 +11,8 @@ namespace {
 class DataFolderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mazerace-tests-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "mazerace-tests-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         setenv("MAZERACE_DATA_DIR", dir_.c_str(), 1);

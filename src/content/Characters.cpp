@@ -25,8 +25,8 @@ std::vector<platform::Template> CharacterTemplates() {
     for (size_t i = 0; i < count; ++i) {
         const std::string key = "placeholders/" + std::to_string(i);
         // ContentFile paths walk objects only: read the entry through a file of its own.
-        auto entry = platform::ContentFile::FromJson(file.name() + " " + key,
-                                                     file.At("placeholders")[i]);
+        auto entry =
+            platform::ContentFile::FromJson(file.name() + " " + key, file.At("placeholders")[i]);
         auto name = entry.Get<std::string>("name");
         auto sprite = entry.Get<std::string>("sprite");
         platform::Color color = ToColor(entry, "color");

@@ -41,19 +41,22 @@ void Data::OnCreate() {
         Character = record->Character;
         UnlockedCharacters = std::move(record->UnlockedCharacters);
     }
-    if (auto* wallet = platform::FindObjectOfType<MoneyManager>()) wallet->SetMoney();
-    else Log::Error("the profile found no MoneyManager to hand its money to");
+    if (auto* wallet = platform::FindObjectOfType<MoneyManager>())
+        wallet->SetMoney();
+    else
+        Log::Error("the profile found no MoneyManager to hand its money to");
     LoadCharacter();
 }
 
 void Data::LoadCharacter() {
     auto* container = platform::FindObjectOfType<CharactersContainer>();
     if (!container || container->Characters.empty()) {
-        Log::Error("LoadCharacter: no CharactersContainer with templates; the stored character is kept");
+        Log::Error("LoadCharacter: no CharactersContainer with templates; the stored copy stays");
         return;
     }
     if (Character >= container->Characters.size()) {
-        Log::Warn("the chosen character " + std::to_string(Character) + " has no template; using character 0");
+        Log::Warn("the chosen character " + std::to_string(Character) +
+                  " has no template; using character 0");
         Character = 0;
     }
 

@@ -21,7 +21,8 @@ void MoneyManager::SpendMoney(uint32_t amount) {
         OnMoneyChanged.Invoke();
         return;
     }
-    platform::Log::Error("Negative Money!!! " + Describe() + ": cannot pay " + std::to_string(amount));
+    platform::Log::Error("Negative Money!!! " + Describe() + ": cannot pay " +
+                         std::to_string(amount));
 }
 
 void MoneyManager::SetMoney() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Ref.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/ui/Text.h"
 #include "profile/MoneyManager.h"
 

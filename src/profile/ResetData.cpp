@@ -17,7 +17,8 @@ void ResetData::Reset() {
         return;
     }
     data->Character = 0;
-    for (size_t i = 1; i < data->UnlockedCharacters.size(); ++i) data->UnlockedCharacters[i] = false;
+    std::vector<bool>& flags = data->UnlockedCharacters;
+    for (size_t i = 1; i < flags.size(); ++i) flags[i] = false;
     data->Money = 0;
     SaveSystem::SavePlayer(*data);
     if (auto* wallet = platform::FindObjectOfType<MoneyManager>()) wallet->SetMoney();

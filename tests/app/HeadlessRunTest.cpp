@@ -24,7 +24,8 @@ TEST(HeadlessRun, CreatesTheSaveAndKeepsItAcrossRuns) {
     ASSERT_EQ(RunGame(data, 3), 0);
     EXPECT_EQ(ReadSave(data), Profile(0, 0, {true, false, false, false}));
 
-    WriteBytes(data / "PlayerData.aaa", game::EncodePlayerData(Profile(44, 3, {true, false, false, true})));
+    WriteBytes(data / "PlayerData.aaa",
+               game::EncodePlayerData(Profile(44, 3, {true, false, false, true})));
     ASSERT_EQ(RunGame(data, 3), 0);
     EXPECT_EQ(ReadSave(data), Profile(44, 3, {true, false, false, true}));
     EXPECT_TRUE(AsideFiles(data).empty());

@@ -53,5 +53,6 @@ TEST_F(ProfileTest, MainMenu_DefaultProfileComesFromContent) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Money, file.Get<uint32_t>("defaultProfile/money"));
     EXPECT_EQ(saved->Character, file.Get<uint32_t>("defaultProfile/character"));
-    EXPECT_EQ(saved->UnlockedCharacters, file.Get<std::vector<bool>>("defaultProfile/unlockedCharacters"));
+    EXPECT_EQ(saved->UnlockedCharacters,
+              file.Get<std::vector<bool>>("defaultProfile/unlockedCharacters"));
 }

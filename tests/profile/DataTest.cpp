@@ -29,17 +29,19 @@ std::string StoredCharacter(const SceneObject& profile) {
 TEST_F(ProfileTest, Data_FirstStartWritesTheDefaultProfile) {
     int firstStarts = 0;
     bool fileExistedThen = true;
-    SceneObject& profile = BuildProfileScene(4, ProfileObject(Profile(0, 0, {true, false, false, false}), 55, [&](Data& d) {
-        d.OnFirstAppEnter.AddListener([&] {
-            ++firstStarts;
-            fileExistedThen = std::filesystem::exists(SaveFile());
-        });
-    }));
+    SceneObject& profile = BuildProfileScene(
+        4, ProfileObject(Profile(0, 0, {true, false, false, false}), 55, [&](Data& d) {
+            d.OnFirstAppEnter.AddListener([&] {
+                ++firstStarts;
+                fileExistedThen = std::filesystem::exists(SaveFile());
+            });
+        }));
 
     EXPECT_EQ(firstStarts, 1);
     EXPECT_FALSE(fileExistedThen);
     EXPECT_EQ(ReadSave(dir.path()), Profile(0, 0, {true, false, false, false}));
-    EXPECT_EQ(profile.GetComponent<MoneyManager>()->Money(), 0u) << "the wallet takes the profile's money";
+    EXPECT_EQ(profile.GetComponent<MoneyManager>()->Money(), 0u)
+        << "the wallet takes the profile's money";
     ASSERT_EQ(profile.children().size(), 1u);
     const SceneObject& copy = *profile.children().front();
     EXPECT_EQ(copy.name, "Player");
@@ -73,7 +75,8 @@ TEST_F(ProfileTest, Data_SecondProfileObjectRemovesItself) {
     EXPECT_EQ(FindObjectsOfType<game::DDOL>().size(), 1u);
     EXPECT_EQ(CountObjectsNamed(engine, "Data"), 1);
     EXPECT_EQ(Find("Data")->GetComponent<MoneyManager>()->Money(), 40u);
-    EXPECT_EQ(FindWithTag("MoneyManager")->GetComponent<MoneyManager>(), FindObjectOfType<MoneyManager>());
+    EXPECT_EQ(FindWithTag("MoneyManager")->GetComponent<MoneyManager>(),
+              FindObjectOfType<MoneyManager>());
     EXPECT_TRUE(storedCopy) << "nothing is rebuilt";
     EXPECT_EQ(built.size(), 1u);
     EXPECT_EQ(ReadBytes(SaveFile()), fileBefore) << "nothing is saved either";

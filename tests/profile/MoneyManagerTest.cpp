@@ -60,8 +60,10 @@ TEST_F(WalletTest, MoneyManager_ChangesAndNotifications) {
         wallet->_money = c.start;
         changes = 0;
         LogCapture log;
-        if (c.spend) wallet->SpendMoney(c.amount);
-        else wallet->AddMoney(c.amount);
+        if (c.spend)
+            wallet->SpendMoney(c.amount);
+        else
+            wallet->AddMoney(c.amount);
         EXPECT_EQ(wallet->Money(), c.after);
         EXPECT_EQ(changes, c.notified);
         EXPECT_EQ(log.Count(LogLevel::Error, "Negative Money!!! "), c.refused ? 1 : 0);

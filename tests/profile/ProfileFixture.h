@@ -70,7 +70,8 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
 
 inline void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Files in `dir` set aside as unreadable.
@@ -106,7 +107,8 @@ inline game::PlayerData Profile(uint32_t money, uint32_t character, std::vector<
 }
 
 /// Character templates "Character 0".. that count how often they were built.
-inline std::vector<platform::Template> TestCharacters(int count, std::vector<int>* built = nullptr) {
+inline std::vector<platform::Template> TestCharacters(int count,
+                                                      std::vector<int>* built = nullptr) {
     std::vector<platform::Template> out;
     for (int i = 0; i < count; ++i)
         out.emplace_back("Character " + std::to_string(i), [i, built](platform::SceneObject& root) {
@@ -118,9 +120,9 @@ inline std::vector<platform::Template> TestCharacters(int count, std::vector<int
 
 /// The profile object as a scene holds it: wallet, profile and DDOL on one object tagged
 /// "MoneyManager", with `defaults` as the profile's scene values.
-inline platform::Template ProfileObject(game::PlayerData defaults = Profile(0, 0, {true, false, false, false}),
-                                        uint32_t walletStart = 0,
-                                        std::function<void(game::Data&)> wire = {}) {
+inline platform::Template ProfileObject(
+    game::PlayerData defaults = Profile(0, 0, {true, false, false, false}),
+    uint32_t walletStart = 0, std::function<void(game::Data&)> wire = {}) {
     return platform::Template("Data", [=](platform::SceneObject& root) {
         root.tag = "MoneyManager";
         root.AddComponent<game::MoneyManager>()._money = walletStart;
@@ -135,9 +137,10 @@ inline platform::Template ProfileObject(game::PlayerData defaults = Profile(0, 0
 
 /// A menu-like scene: the character templates, then the profile object.
 inline platform::SceneObject& BuildProfileScene(int characters = 4,
-                                               platform::Template profile = ProfileObject()) {
-    platform::SceneObject::Create("Characters").AddComponent<game::CharactersContainer>().Characters =
-        TestCharacters(characters);
+                                                platform::Template profile = ProfileObject()) {
+    platform::SceneObject::Create("Characters")
+        .AddComponent<game::CharactersContainer>()
+        .Characters = TestCharacters(characters);
     return platform::Instantiate(profile);
 }
 

@@ -16,19 +16,24 @@ TEST_F(ProfileTest, ResetData_ClearsSavesAndReloads) {
         std::vector<bool> flagsAfter;
     };
     const Case cases[] = {
-        {"everything owned", Profile(120, 2, {true, true, true, true}), {true, false, false, false}},
+        {"everything owned",
+         Profile(120, 2, {true, true, true, true}),
+         {true, false, false, false}},
         {"first entry off stays off", Profile(5, 1, {false, true, true}), {false, false, false}},
-        {"six entries", Profile(9, 3, {true, true, true, true, true, true}), {true, false, false, false, false, false}},
+        {"six entries",
+         Profile(9, 3, {true, true, true, true, true, true}),
+         {true, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(SaveFile(), game::EncodePlayerData(c.before));
         int builds = 0;
-        SceneManager::SetBuildList({{"Menu", [&builds] {
-            ++builds;
-            BuildProfileScene();
-            SceneObject::Create("Reset").AddComponent<game::ResetData>();
-        }}});
+        SceneManager::SetBuildList(
+            {{"Menu", [&builds] {
+                  ++builds;
+                  BuildProfileScene();
+                  SceneObject::Create("Reset").AddComponent<game::ResetData>();
+              }}});
         SceneManager::LoadSceneImmediately(0);
         Data& data = *FindObjectOfType<Data>();
         MoneyManager& wallet = *FindObjectOfType<MoneyManager>();

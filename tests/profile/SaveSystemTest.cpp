@@ -43,7 +43,8 @@ TEST_F(ProfileTest, SaveSystem_LoadPlayerCreatesAMissingFileFromTheProfile) {
 
 TEST_F(ProfileTest, SaveSystem_ReadsTheWorkedExampleAndLeavesItAlone) {
     WriteBytes(SaveFile(), ExampleSave());
-    EXPECT_EQ(SaveSystem::LoadPlayer(LooseProfile(kDefault)), Profile(25, 1, {true, true, false, false}));
+    EXPECT_EQ(SaveSystem::LoadPlayer(LooseProfile(kDefault)),
+              Profile(25, 1, {true, true, false, false}));
     EXPECT_EQ(ReadBytes(SaveFile()), ExampleSave());
 }
 
@@ -67,7 +68,8 @@ TEST_F(ProfileTest, SaveSystem_UnreadableFilesAreKeptAside) {
         auto aside = AsideFiles(local.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), bad);
-        EXPECT_EQ(ReadSave(local.path()), kDefault) << "the default profile is written in its place";
+        EXPECT_EQ(ReadSave(local.path()), kDefault)
+            << "the default profile is written in its place";
         EXPECT_EQ(log.Count(LogLevel::Warn, "cannot be read"), 1);
     }
 }
@@ -83,9 +85,10 @@ TEST(SaveSystem, EveryTruncationLoadsTheDefaultProfile) {
 
         Engine engine;
         int firstStarts = 0;
-        SceneObject& profile = BuildProfileScene(4, ProfileObject(kDefault, 0, [&](Data& d) {
-            d.OnFirstAppEnter.AddListener([&] { ++firstStarts; });
-        }));
+        SceneObject& profile =
+            BuildProfileScene(4, ProfileObject(kDefault, 0, [&](Data& d) {
+                                  d.OnFirstAppEnter.AddListener([&] { ++firstStarts; });
+                              }));
         Data& data = *profile.GetComponent<Data>();
         EXPECT_EQ(PlayerData(data), kDefault);
         EXPECT_EQ(firstStarts, 0) << "a damaged file is not a first start";

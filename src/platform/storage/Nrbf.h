@@ -119,12 +119,13 @@ struct Value {
     enum class Kind : uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::Null;  ///< Primitive
-    uint64_t bits = 0;  ///< Primitive: the value's little-endian bytes, zero-extended; Char: code point
-    int32_t id = 0;     ///< Reference
+    /// Primitive: the value's little-endian bytes, zero-extended (a Char: its code point).
+    uint64_t bits = 0;
+    int32_t id = 0;  ///< Reference
 };
 
 struct ClassObject {
-    size_t layout = 0;  ///< index into Document::layouts
+    size_t layout = 0;          ///< index into Document::layouts
     std::vector<Value> values;  ///< one per member, in layout order
 };
 

@@ -100,7 +100,8 @@ private:
             if (!(b & 0x80)) break;
             if (i == 4) Fail("string length longer than five bytes");
         }
-        if (length > Left()) Fail("string of " + std::to_string(length) + " bytes runs past the end");
+        if (length > Left())
+            Fail("string of " + std::to_string(length) + " bytes runs past the end");
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
         pos_ += length;
         return s;
@@ -123,7 +124,8 @@ private:
         int32_t major = I32();
         int32_t minor = I32();
         if (major != 1 || minor != 0)
-            Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+            Fail("unsupported format version " + std::to_string(major) + "." +
+                 std::to_string(minor));
     }
 
     void ReadLibrary() {
@@ -272,7 +274,15 @@ private:
 
     uint32_t ReadUtf8Char() {
         uint8_t lead = U8();
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        int extra = -1;  // continuation bytes after the lead byte
+        if (lead < 0x80)
+            extra = 0;
+        else if ((lead >> 5) == 0x6)
+            extra = 1;
+        else if ((lead >> 4) == 0xE)
+            extra = 2;
+        else if ((lead >> 3) == 0x1E)
+            extra = 3;
         if (extra < 0) Fail("a char is not valid UTF-8");
         uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int i = 0; i < extra; ++i) {
@@ -297,8 +307,9 @@ private:
         PrimitiveArray array;
         array.type = ReadPrimitiveType(false);
         size_t size = FixedSize(array.type);
-        if (!size) Fail("arrays of primitive type " + std::to_string(static_cast<int>(array.type)) +
-                        " are not supported");
+        if (!size)
+            Fail("arrays of primitive type " + std::to_string(static_cast<int>(array.type)) +
+                 " are not supported");
         if (static_cast<size_t>(length) > Left() / size)
             Fail("array length " + std::to_string(length) + " exceeds the bytes left");
         size_t bytes = static_cast<size_t>(length) * size;
@@ -315,7 +326,8 @@ private:
 
     void Finish() {
         for (int32_t id : references_)
-            if (!doc_.objects.count(id)) Fail("a reference names object " + std::to_string(id) + ", which the stream lacks");
+            if (!doc_.objects.count(id))
+                Fail("a reference names object " + std::to_string(id) + ", which the stream lacks");
         if (!doc_.objects.count(doc_.rootId))
             Fail("the root object " + std::to_string(doc_.rootId) + " is not in the stream");
     }

@@ -124,8 +124,8 @@ std::optional<std::filesystem::path> SafeFile::SetAside(const std::filesystem::p
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         std::filesystem::path candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found)
-            continue;
+        auto type = std::filesystem::symlink_status(candidate, ec).type();
+        if (type != std::filesystem::file_type::not_found) continue;
         if (Calls().rename(path.c_str(), candidate.c_str()) != 0) {
             Log::Error("could not set " + path.string() + " aside: " + Reason(errno));
             return std::nullopt;

@@ -16,9 +16,9 @@ namespace platform {
 /// The system calls a save goes through. Tests replace them to fail the way a full disk, a
 /// dying disk or a process killed in the middle would; the game uses the defaults.
 struct FileSystemCalls {
-    std::function<ssize_t(int fd, const void* data, size_t size)> write;
-    std::function<int(int fd)> fsync;
-    std::function<int(const char* from, const char* to)> rename;
+    std::function<ssize_t(int fd, const void* data, size_t size)> write = nullptr;
+    std::function<int(int fd)> fsync = nullptr;
+    std::function<int(const char* from, const char* to)> rename = nullptr;
 };
 
 class SafeFile {

@@ -3,8 +3,8 @@
 
 #include <variant>
 
-#include "platform/storage/Nrbf.h"
 #include "Bytes.h"
+#include "platform/storage/Nrbf.h"
 
 using namespace platform::nrbf;
 using testing_support::Bytes;
@@ -29,15 +29,21 @@ TEST(Nrbf, StringLengthsUseSevenBitsPerByte) {
         std::vector<uint8_t> prefix;
     };
     const Case cases[] = {
-        {0, {0x00}}, {1, {0x01}}, {127, {0x7F}}, {128, {0x80, 0x01}},
-        {300, {0xAC, 0x02}}, {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}},
+        {0, {0x00}},
+        {1, {0x01}},
+        {127, {0x7F}},
+        {128, {0x80, 0x01}},
+        {300, {0xAC, 0x02}},
+        {16383, {0xFF, 0x7F}},
+        {16384, {0x80, 0x80, 0x01}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         std::string s(c.length, 'x');
         Writer w;
         w.LengthPrefixedString(s);
-        std::vector<uint8_t> prefix(w.bytes().begin(), w.bytes().end() - static_cast<std::ptrdiff_t>(c.length));
+        std::vector<uint8_t> prefix(w.bytes().begin(),
+                                    w.bytes().end() - static_cast<std::ptrdiff_t>(c.length));
         EXPECT_EQ(prefix, c.prefix);
 
         std::string why;
@@ -78,8 +84,15 @@ TEST(Nrbf, NestingIsBoundedAndUnknownRecordsRefused) {
         b.Hex("00").I32(1).Hex("FF FF FF FF 01 00 00 00 00 00 00 00");
         b.Hex("0C").I32(1).ShortString("Lib");
         for (int i = 0; i < depth; ++i)
-            b.Hex("05").I32(i + 1).ShortString("Node").I32(1).ShortString("next").Hex("04")
-                .ShortString("Node").I32(1).I32(1);
+            b.Hex("05")
+                .I32(i + 1)
+                .ShortString("Node")
+                .I32(1)
+                .ShortString("next")
+                .Hex("04")
+                .ShortString("Node")
+                .I32(1)
+                .I32(1);
         b.Hex("05").I32(depth + 1).ShortString("Leaf").I32(0).I32(1);
         b.Hex("0B");
         return b.data();

@@ -1,8 +1,8 @@
 // Whole-file writes that survive failures, bounded reads, and files set aside.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/Log.h"
 #include "platform/storage/SafeFile.h"
@@ -33,9 +33,8 @@ const std::vector<uint8_t> kNew(100, 7);
 TEST_F(SafeFileTest, ReplacesTheFileWholeAndLeavesNoTemporary) {
     WriteBytes(file, kOld);
     // Writes that take a few bytes at a time still deliver everything.
-    SafeFile::SetSystemCalls({.write = [](int fd, const void* d, size_t n) {
-        return ::write(fd, d, n < 3 ? n : 3);
-    }});
+    SafeFile::SetSystemCalls(
+        {.write = [](int fd, const void* d, size_t n) { return ::write(fd, d, n < 3 ? n : 3); }});
     ASSERT_TRUE(SafeFile::WriteAtomically(file, kNew));
     EXPECT_EQ(ReadBytes(file), kNew);
     EXPECT_FALSE(std::filesystem::exists(SafeFile::TemporaryPath(file)));
@@ -48,15 +47,31 @@ TEST_F(SafeFileTest, AFailedWriteKeepsThePreviousFile) {
     };
     int written = 0;
     const Case cases[] = {
-        {"disk full at once", {.write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; }}},
+        {"disk full at once", {.write = [](int, const void*, size_t) -> ssize_t {
+             errno = ENOSPC;
+             return -1;
+         }}},
         {"disk full half way", {.write = [&written](int fd, const void* d, size_t n) -> ssize_t {
-             if (written > 0) { errno = ENOSPC; return -1; }
+             if (written > 0) {
+                 errno = ENOSPC;
+                 return -1;
+             }
              written = 1;
              return ::write(fd, d, n / 2);
          }}},
         {"no progress", {.write = [](int, const void*, size_t) -> ssize_t { return 0; }}},
-        {"flush fails", {.fsync = [](int) { errno = EIO; return -1; }}},
-        {"rename fails", {.rename = [](const char*, const char*) { errno = EXDEV; return -1; }}},
+        {"flush fails",
+         {.fsync =
+              [](int) {
+                  errno = EIO;
+                  return -1;
+              }}},
+        {"rename fails",
+         {.rename =
+              [](const char*, const char*) {
+                  errno = EXDEV;
+                  return -1;
+              }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
