@@ -59,6 +59,12 @@ void Data::LoadCharacter() {
                   " has no template; using character 0");
         Character = 0;
     }
+    const platform::Template& chosen = container->Characters[Character];
+    if (!chosen.valid()) {
+        Log::Error("LoadCharacter: character " + std::to_string(Character) +
+                   " has an empty template; the stored copy stays");
+        return;
+    }
 
     platform::SceneObject& self = sceneObject();
     // Destroy waits for the frame's end, but callers read the first child at once: take the
@@ -71,8 +77,8 @@ void Data::LoadCharacter() {
         platform::Destroy(*o);
     }
 
-    platform::SceneObject& copy = platform::Instantiate(container->Characters[Character],
-                                                        self.transform().position(), 0, &self);
+    platform::SceneObject& copy =
+        platform::Instantiate(chosen, self.transform().position(), 0, &self);
     copy.name = "Player";
     copy.tag = "Player";
     copy.SetActive(false);

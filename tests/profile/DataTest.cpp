@@ -180,3 +180,20 @@ TEST(Data, ChosenCharacterSurvivesARestart) {
     EXPECT_EQ(profile.GetComponent<MoneyManager>()->Money(), 30u);
     EXPECT_EQ(StoredCharacter(profile), "Character 3");
 }
+
+TEST_F(ProfileTest, Data_LoadCharacterWithoutTemplatesKeepsTheStoredCopy) {
+    SceneObject& profile = BuildProfileScene();
+    Ref<SceneObject> stored = profile.children().front().get();
+    auto& container = *FindObjectOfType<game::CharactersContainer>();
+    Data& data = *profile.GetComponent<Data>();
+    const std::vector<std::vector<Template>> cases = {{}, {Template()}};
+    for (const auto& templates : cases) {
+        SCOPED_TRACE(templates.size());
+        container.Characters = templates;
+        LogCapture log;
+        data.LoadCharacter();
+        EXPECT_EQ(log.Count(LogLevel::Error, "the stored copy stays"), 1);
+        ASSERT_EQ(profile.children().size(), 1u);
+        EXPECT_EQ(profile.children().front().get(), stored.get());
+    }
+}

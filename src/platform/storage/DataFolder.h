@@ -15,6 +15,7 @@ public:
     /// `$XDG_DATA_HOME/mazerace` (an absolute XDG_DATA_HOME only), else
     /// `~/.local/share/mazerace`. A folder that cannot be created is logged; the path is
     /// returned anyway, so that writes into it fail and report.
+    // NOTE: phones take the folder from SDL_GetPrefPath; this is the desktop rule.
     static std::filesystem::path Path();
 
     /// Path() without creating anything.
