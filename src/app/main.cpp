@@ -9,6 +9,7 @@
 #include "platform/AppMain.h"
 #include "platform/Platform.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/storage/DataFolder.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int Run(const app::Options& opt) {
     loop.frames = opt.frames;
     loop.screenshot = opt.screenshot;
 
+    if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
     platform::Engine engine;
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {

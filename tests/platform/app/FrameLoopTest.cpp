@@ -76,5 +76,7 @@ TEST_F(EngineTest, FrameLoop_DisplayFoundOnlyWhenOneIsThereOrAsked) {
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!display && !wayland && !std::getenv("SDL_VIDEODRIVER")) EXPECT_FALSE(DisplayAvailable());
+    if (!display && !wayland && !std::getenv("SDL_VIDEODRIVER")) {
+        EXPECT_FALSE(DisplayAvailable());
+    }
 }
