@@ -60,6 +60,7 @@ SpriteRenderer& Sprite(std::string_view name, Vec2 at, Vec2 size, std::string la
     return sr;
 }
 
+/// The camera and one of every procedural sprite.
 void BuildWorld() {
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.tag = "MainCamera";
@@ -88,7 +89,11 @@ void BuildWorld() {
     // Only seen where the view cone below reaches.
     Sprite(sprites::kCharacter, {-0.4f, 2.0f}, {0.6f, 0.6f}, "Characters", 180, Color::Hex(0xF2C14E))
         .maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+}
 
+/// A view cone that lifts the darkness and reveals the masked character, a lamp, a spray and
+/// a name label.
+void BuildEffects() {
     SceneObject& cone = SceneObject::Create("View Cone");
     cone.transform().localPosition = {-0.6f, -0.4f, 0};
     auto mesh = std::make_shared<Mesh>();
@@ -185,6 +190,7 @@ void BuildInterface() {
 
 void BuildShowcase() {
     BuildWorld();
+    BuildEffects();
     BuildInterface();
 }
 

@@ -107,6 +107,11 @@ public:
     int width = 0, height = 0;       // output pixels
     long frame = 0;
 
+    // Window event state.
+    bool hasPrimaryFinger = false;  // the first finger down is the pointer; others are ignored
+    SDL_FingerID primaryFinger = 0;
+    bool minimised = false;
+
     SDL_Texture* worldTarget = nullptr;  // the world is drawn here, then copied out
     SDL_Texture* layerTarget = nullptr;  // scratch for masked sprites
     SDL_Texture* lightTarget = nullptr;  // the darkness layer

@@ -1,4 +1,6 @@
 // Window events into Input, pauses and quits for the loop driver.
+#include <algorithm>
+
 #include "platform/input/Input.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/sdl/Backend.h"
@@ -41,76 +43,83 @@ struct PointerMapper {
     Vec2 FromTouch(float x, float y) const { return {x * b.width, b.height - y * b.height}; }
 };
 
+void Pause(SdlRenderer::WindowEvents& out, bool paused) {
+    if (out.pauses.empty() || out.pauses.back() != paused) out.pauses.push_back(paused);
+}
+
+void OnWindow(sdl::Backend& b, const SDL_WindowEvent& e, SdlRenderer::WindowEvents& out) {
+    if (e.event == SDL_WINDOWEVENT_MINIMIZED) {
+        b.minimised = true;
+        Pause(out, true);
+    } else if (e.event == SDL_WINDOWEVENT_RESTORED && b.minimised) {
+        b.minimised = false;
+        Pause(out, false);
+    } else if (e.event == SDL_WINDOWEVENT_CLOSE) {
+        out.quit = true;
+    }
+}
+
+void OnMouse(const PointerMapper& map, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Input::PressPointer(map.FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                Input::MovePointer(map.FromWindow(e.button.x, e.button.y));
+                Input::ReleasePointer();
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::MovePointer(map.FromWindow(e.motion.x, e.motion.y));
+            break;
+        default: break;
+    }
+}
+
+void OnFinger(sdl::Backend& b, const PointerMapper& map, const SDL_TouchFingerEvent& f, Uint32 type) {
+    Vec2 at = map.FromTouch(f.x, f.y);
+    if (type == SDL_FINGERDOWN && !b.hasPrimaryFinger) {
+        b.hasPrimaryFinger = true;
+        b.primaryFinger = f.fingerId;
+        Input::PressPointer(at);
+        return;
+    }
+    if (!b.hasPrimaryFinger || f.fingerId != b.primaryFinger) return;
+    Input::MovePointer(at);
+    if (type == SDL_FINGERUP) {
+        b.hasPrimaryFinger = false;
+        Input::ReleasePointer();
+    }
+}
+
 }  // namespace
 
 SdlRenderer::WindowEvents SdlRenderer::PumpEvents() {
     WindowEvents out;
     if (!hasWindow()) return out;
     sdl::Backend& b = *backend_;
-    PointerMapper map{b};
-    static SDL_FingerID primary = -1;  // the first finger down steers; others are ignored
-    static bool hasPrimary = false;
-    static bool minimised = false;
-    auto pause = [&](bool p) {
-        if (!out.pauses.empty() ? out.pauses.back() != p : true) out.pauses.push_back(p);
-    };
+    const PointerMapper map{b};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    minimised = true;
-                    pause(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimised) {
-                    minimised = false;
-                    pause(false);
-                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    out.quit = true;
-                }
-                break;
+            case SDL_APP_WILLENTERBACKGROUND: Pause(out, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Pause(out, false); break;
+            case SDL_WINDOWEVENT: OnWindow(b, e.window, out); break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) out.quit = true;
                 Input::PressKey(FromScancode(e.key.keysym.scancode));
                 break;
             case SDL_KEYUP: Input::ReleaseKey(FromScancode(e.key.keysym.scancode)); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::PressPointer(map.FromWindow(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    Input::MovePointer(map.FromWindow(e.button.x, e.button.y));
-                    Input::ReleasePointer();
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::MovePointer(map.FromWindow(e.motion.x, e.motion.y));
-                break;
             case SDL_FINGERDOWN:
-                if (!hasPrimary) {
-                    hasPrimary = true;
-                    primary = e.tfinger.fingerId;
-                    Input::PressPointer(map.FromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
             case SDL_FINGERMOTION:
-                if (hasPrimary && e.tfinger.fingerId == primary)
-                    Input::MovePointer(map.FromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (hasPrimary && e.tfinger.fingerId == primary) {
-                    hasPrimary = false;
-                    Input::MovePointer(map.FromTouch(e.tfinger.x, e.tfinger.y));
-                    Input::ReleasePointer();
-                }
-                break;
-            default: break;
+            case SDL_FINGERUP: OnFinger(b, map, e.tfinger, e.type); break;
+            default: OnMouse(map, e); break;
         }
     }
     return out;
