@@ -137,6 +137,33 @@ TEST_F(HeadlessRenderTest, HeadlessRender_SortingLayerThenOrderThenCreationDecid
     }
 }
 
+TEST_F(HeadlessRenderTest, HeadlessRender_TurnedSpritesFaceTheirUpAxis) {
+    // The arrow picture points up: a wide head, a thin shaft. Beside the head it is lit, beside
+    // the shaft it is not, on whichever side the object's up axis points.
+    struct Case {
+        float rotation;
+        Vec2 up;
+    };
+    const Case cases[] = {{0, {0, 1}}, {-90, {1, 0}}, {180, {0, -1}}, {90, {-1, 0}}};
+    for (const Case& c : cases) {
+        SpriteRenderer& arrow = Square({0, 0}, {1, 1, 1, 1});
+        arrow.sprite = "arrow";
+        arrow.size = {2, 2};
+        arrow.transform().SetRotationZ(c.rotation);
+        Pixels px = Shoot();
+        Vec2 side{c.up.y, -c.up.x};
+        auto lit = [](Rgba8 p) { return p.r > 200; };
+        for (float s : {-1.f, 1.f}) {
+            auto [hx, hy, hw, hh] = Region(c.up * 0.3f + side * (0.3f * s), 0.1f, 0);
+            auto [tx, ty, tw, th] = Region(c.up * -0.5f + side * (0.3f * s), 0.1f, 0);
+            EXPECT_EQ(Share(px, hx, hy, hw, hh, lit), 1.0) << c.rotation;
+            EXPECT_EQ(Share(px, tx, ty, tw, th, lit), 0.0) << c.rotation;
+        }
+        Destroy(arrow.sceneObject());
+        Step();
+    }
+}
+
 TEST_F(HeadlessRenderTest, HeadlessRender_MeshTriangleCoversItsPixels) {
     auto& o = SceneObject::Create("tri");
     o.transform().localPosition = {-1, -1, 0};
