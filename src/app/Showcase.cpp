@@ -81,13 +81,15 @@ void BuildWorld() {
     Sprite(sprites::kCross, {-1.6f, 0.4f}, {0.6f, 0.6f}, "Effects");
     Sprite(sprites::kZone, {0, 0}, {7.6f, 11.6f}, "Effects");
     Sprite(sprites::kCharacter, {-0.6f, -0.4f}, {0.6f, 0.6f}, "Player", 0, Color::Hex(0x6FCF5F));
-    Sprite(sprites::kCharacter, {1.4f, -2.2f}, {0.6f, 0.6f}, "Characters", 135, Color::Hex(0xE0645A));
+    Sprite(sprites::kCharacter, {1.4f, -2.2f}, {0.6f, 0.6f}, "Characters", 135,
+           Color::Hex(0xE0645A));
     Sprite(sprites::kCircle, {-1.0f, -3.2f}, {0.4f, 0.4f}, "Items", 0, Color::Hex(0xB070F0));
     Sprite(sprites::kRing, {-0.2f, -3.2f}, {0.4f, 0.4f}, "Items", 0, Color::Hex(0xB070F0));
     Sprite(sprites::kSquare, {0.6f, -3.2f}, {0.4f, 0.4f}, "Items", 0, Color::Hex(0xB070F0));
     Sprite(sprites::kPanel, {1.4f, -3.2f}, {0.4f, 0.4f}, "Items", 0, Color::Hex(0xB070F0));
     // Only seen where the view cone below reaches.
-    Sprite(sprites::kCharacter, {-0.4f, 2.0f}, {0.6f, 0.6f}, "Characters", 180, Color::Hex(0xF2C14E))
+    Sprite(sprites::kCharacter, {-0.4f, 2.0f}, {0.6f, 0.6f}, "Characters", 180,
+           Color::Hex(0xF2C14E))
         .maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
 }
 

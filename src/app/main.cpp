@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
         if (!window.empty() && !app::ParseWindowSize(window, opt.windowWidth, opt.windowHeight))
-            throw CLI::ValidationError("--window", "'" + window + "' is not WxH with sides 64..8192");
+            throw CLI::ValidationError("--window",
+                                       "'" + window + "' is not WxH with sides 64..8192");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -10,16 +10,10 @@ TEST(Options, ParseWindowSize) {
         int w, h;
     };
     const Case cases[] = {
-        {"540x960", true, 540, 960},
-        {"1080x1920", true, 1080, 1920},
-        {"64x8192", true, 64, 8192},
-        {"63x960", false, 0, 0},     // too small to show anything
-        {"540x9000", false, 0, 0},
-        {"540*960", false, 0, 0},
-        {"540x", false, 0, 0},
-        {"x960", false, 0, 0},
-        {"540x960x2", false, 0, 0},
-        {"-540x960", false, 0, 0},
+        {"540x960", true, 540, 960}, {"1080x1920", true, 1080, 1920}, {"64x8192", true, 64, 8192},
+        {"63x960", false, 0, 0},  // too small to show anything
+        {"540x9000", false, 0, 0},   {"540*960", false, 0, 0},        {"540x", false, 0, 0},
+        {"x960", false, 0, 0},       {"540x960x2", false, 0, 0},      {"-540x960", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The real program run as a player or a tool would: screenshots, window sizes, bad arguments.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/render/Pixels.h"
 
@@ -25,7 +25,8 @@ struct Outcome {
 Outcome Program(const std::string& args) {
     fs::path err = fs::temp_directory_path() / ("mazerace-err-" + std::to_string(::getpid()));
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                      std::string(MAZERACE_BINARY) + " " + args + " 2>" + err.string() + " >/dev/null";
+                      std::string(MAZERACE_BINARY) + " " + args + " 2>" + err.string() +
+                      " >/dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream in(err);
     std::stringstream text;
@@ -37,7 +38,8 @@ Outcome Program(const std::string& args) {
 class ProgramTest : public ::testing::Test {
 protected:
     void TearDown() override { fs::remove(shot); }
-    fs::path shot = fs::temp_directory_path() / ("mazerace-program-" + std::to_string(::getpid()) + ".png");
+    fs::path shot =
+        fs::temp_directory_path() / ("mazerace-program-" + std::to_string(::getpid()) + ".png");
 };
 
 }  // namespace

@@ -64,7 +64,9 @@ bool DemoAdService::IsReady(std::string_view placement) {
     return !placement.empty() && !IsShowing();
 }
 
-bool DemoAdService::IsShowing() { return overlay_.alive(); }
+bool DemoAdService::IsShowing() {
+    return overlay_.alive();
+}
 
 void DemoAdService::Show(std::string_view placement) {
     if (!IsReady(placement)) {
@@ -86,7 +88,8 @@ void DemoAdService::Show(std::string_view placement) {
 
     Color accent = ColorAt(content, k + "accentColor");
     AddLabel(root, "Title", content.Get<std::string>(k + "title"), anchor::kCenter, {0, 300},
-             {900, 200}, 140).color = accent;
+             {900, 200}, 140)
+        .color = accent;
     AddLabel(root, "Body", content.Get<std::string>(k + "body"), anchor::kCenter, {0, 0},
              {900, 300}, 60);
     Text& count = AddLabel(root, "Countdown", "", anchor::kCenter, {0, -300}, {900, 120}, 70);

@@ -22,8 +22,8 @@ bool DisplayAvailable() {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    bool ok = SDL_GetNumVideoDisplays() > 0 &&
-              (asked || (driver != "offscreen" && driver != "dummy"));
+    bool ok =
+        SDL_GetNumVideoDisplays() > 0 && (asked || (driver != "offscreen" && driver != "dummy"));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
@@ -38,7 +38,8 @@ int Finish(Engine& engine, const SdlRenderer* renderer, const LoopSettings& s) {
         return 1;
     }
     if (!renderer->screenshotError().empty()) {
-        std::fprintf(stderr, "mazerace: screenshot failed: %s\n", renderer->screenshotError().c_str());
+        std::fprintf(stderr, "mazerace: screenshot failed: %s\n",
+                     renderer->screenshotError().c_str());
         return 1;
     }
     return 0;

@@ -9,9 +9,9 @@ namespace platform {
 
 struct LoopSettings {
     bool window = true;
-    int width = 540;   ///< window (or off-screen picture) size in pixels
+    int width = 540;  ///< window (or off-screen picture) size in pixels
     int height = 960;
-    int frames = -1;   ///< stop after this many frames; -1 runs until the player quits
+    int frames = -1;         ///< stop after this many frames; -1 runs until the player quits
     std::string screenshot;  ///< write the last frame here as a PNG
     std::string title = "Maze Race";
 };

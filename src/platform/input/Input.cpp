@@ -7,7 +7,9 @@
 
 namespace platform {
 namespace {
-InputSystem& Sys() { return Engine::Current().GetOrAddSubsystem<InputSystem>(); }
+InputSystem& Sys() {
+    return Engine::Current().GetOrAddSubsystem<InputSystem>();
+}
 
 float Axis(const InputSystem& s, Key neg1, Key neg2, Key pos1, Key pos2) {
     float v = 0;
@@ -63,14 +65,28 @@ void InputSystem::Apply(const QueuedKey& q) {
     }
 }
 
-bool Input::pointerHeld() { return Sys().rawHeld() && !Sys().pressOwnedByUi(); }
-bool Input::pointerPressed() { return Sys().rawPressed() && !Sys().pressOwnedByUi(); }
-bool Input::pointerReleased() { return Sys().rawReleased() && !Sys().pressOwnedByUi(); }
-Vec2 Input::pointerPosition() { return Sys().position(); }
+bool Input::pointerHeld() {
+    return Sys().rawHeld() && !Sys().pressOwnedByUi();
+}
+bool Input::pointerPressed() {
+    return Sys().rawPressed() && !Sys().pressOwnedByUi();
+}
+bool Input::pointerReleased() {
+    return Sys().rawReleased() && !Sys().pressOwnedByUi();
+}
+Vec2 Input::pointerPosition() {
+    return Sys().position();
+}
 
-bool Input::GetKey(Key key) { return Sys().key(key); }
-bool Input::GetKeyDown(Key key) { return Sys().keyDown(key); }
-bool Input::GetKeyUp(Key key) { return Sys().keyUp(key); }
+bool Input::GetKey(Key key) {
+    return Sys().key(key);
+}
+bool Input::GetKeyDown(Key key) {
+    return Sys().keyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return Sys().keyUp(key);
+}
 
 float Input::GetAxisRaw(std::string_view axis) {
     const InputSystem& s = Sys();
@@ -82,11 +98,21 @@ float Input::GetAxisRaw(std::string_view axis) {
     return 0;
 }
 
-void Input::PressPointer(Vec2 pixels) { Sys().Queue({PointerEvent::Kind::Down, pixels}); }
-void Input::MovePointer(Vec2 pixels) { Sys().Queue({PointerEvent::Kind::Move, pixels}); }
-void Input::ReleasePointer() { Sys().Queue({PointerEvent::Kind::Up, Sys().queuedPosition()}); }
-void Input::PressKey(Key key) { Sys().QueueKey(key, true); }
-void Input::ReleaseKey(Key key) { Sys().QueueKey(key, false); }
+void Input::PressPointer(Vec2 pixels) {
+    Sys().Queue({PointerEvent::Kind::Down, pixels});
+}
+void Input::MovePointer(Vec2 pixels) {
+    Sys().Queue({PointerEvent::Kind::Move, pixels});
+}
+void Input::ReleasePointer() {
+    Sys().Queue({PointerEvent::Kind::Up, Sys().queuedPosition()});
+}
+void Input::PressKey(Key key) {
+    Sys().QueueKey(key, true);
+}
+void Input::ReleaseKey(Key key) {
+    Sys().QueueKey(key, false);
+}
 void Input::TapKey(Key key) {
     PressKey(key);
     ReleaseKey(key);

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+// clang-format off
 enum class Key {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -20,6 +21,7 @@ enum class Key {
     LeftArrow, RightArrow, UpArrow, DownArrow,
     Count
 };
+// clang-format on
 
 /// One change of the primary pointer during a frame, in the order it happened.
 struct PointerEvent {

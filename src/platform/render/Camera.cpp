@@ -1,17 +1,27 @@
 #include "platform/render/Camera.h"
 
-#include "platform/Screen.h"
 #include "platform/SceneObject.h"
+#include "platform/Screen.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform {
 
-Camera* Camera::main() { return TheRenderWorld().mainCamera(); }
+Camera* Camera::main() {
+    return TheRenderWorld().mainCamera();
+}
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / pixelHeight(); }
-float Camera::unitsPerPixel() const { return 2 * orthographicSize / pixelHeight(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / pixelHeight();
+}
+float Camera::unitsPerPixel() const {
+    return 2 * orthographicSize / pixelHeight();
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     Vec3 eye = transform().position();
@@ -33,7 +43,11 @@ Rect Camera::viewRect() const {
     return Rect::Centered(eye, {h * aspect(), h});
 }
 
-void Camera::OnEnable() { TheRenderWorld().cameras.Add(*this); }
-void Camera::OnDisable() { TheRenderWorld().cameras.Remove(*this); }
+void Camera::OnEnable() {
+    TheRenderWorld().cameras.Add(*this);
+}
+void Camera::OnDisable() {
+    TheRenderWorld().cameras.Remove(*this);
+}
 
 }  // namespace platform

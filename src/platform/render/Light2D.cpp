@@ -13,8 +13,12 @@ namespace {
 constexpr float kFaceDepth = 0.08f;
 }  // namespace
 
-void Light2D::OnEnable() { TheRenderWorld().lights.Add(*this); }
-void Light2D::OnDisable() { TheRenderWorld().lights.Remove(*this); }
+void Light2D::OnEnable() {
+    TheRenderWorld().lights.Add(*this);
+}
+void Light2D::OnDisable() {
+    TheRenderWorld().lights.Remove(*this);
+}
 
 const std::vector<Vec2>& Light2D::Outline() {
     if (computeOnce && outlineKept_) return outline_;
@@ -34,7 +38,11 @@ const std::vector<Vec2>& Light2D::Outline() {
     return outline_;
 }
 
-void AmbientLight2D::OnEnable() { TheRenderWorld().ambients.Add(*this); }
-void AmbientLight2D::OnDisable() { TheRenderWorld().ambients.Remove(*this); }
+void AmbientLight2D::OnEnable() {
+    TheRenderWorld().ambients.Add(*this);
+}
+void AmbientLight2D::OnDisable() {
+    TheRenderWorld().ambients.Remove(*this);
+}
 
 }  // namespace platform

@@ -11,7 +11,9 @@ void Mesh::Clear() {
     normals.clear();
 }
 
-void Mesh::RecalculateNormals() { normals.assign(vertices.size(), Vec3{0, 0, -1}); }
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vec3{0, 0, -1});
+}
 
 bool Mesh::Bounds(Rect& out) const {
     if (vertices.empty()) return false;

@@ -45,7 +45,9 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

@@ -28,17 +28,17 @@ public:
     // Emission.
     bool playOnEnable = true;
     bool looping = true;
-    float duration = 1;        ///< seconds of one emission cycle
-    float rateOverTime = 20;   ///< particles per second while playing
-    int burstCount = 0;        ///< particles emitted at the start of each cycle
+    float duration = 1;       ///< seconds of one emission cycle
+    float rateOverTime = 20;  ///< particles per second while playing
+    int burstCount = 0;       ///< particles emitted at the start of each cycle
     int maxParticles = 300;
     // Each particle.
-    float startLifetime = 1;   ///< seconds
-    float startSpeed = 3;      ///< world units per second
-    float startSize = 0.12f;   ///< world units across
-    float endSizeFactor = 1;   ///< size at the end of life, times the start size
-    float spread = 20;         ///< degrees either side of the up axis; 180 sprays all round
-    float drag = 0;            ///< fraction of the speed lost per second
+    float startLifetime = 1;  ///< seconds
+    float startSpeed = 3;     ///< world units per second
+    float startSize = 0.12f;  ///< world units across
+    float endSizeFactor = 1;  ///< size at the end of life, times the start size
+    float spread = 20;        ///< degrees either side of the up axis; 180 sprays all round
+    float drag = 0;           ///< fraction of the speed lost per second
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     std::string sprite = "glow";

@@ -9,7 +9,9 @@
 namespace platform {
 
 Rgba8 Rgba8::From(Color c) {
-    auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    auto b = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

@@ -7,14 +7,17 @@
 
 namespace platform {
 
-RenderWorld& TheRenderWorld() { return Engine::Current().GetOrAddSubsystem<RenderWorld>(); }
+RenderWorld& TheRenderWorld() {
+    return Engine::Current().GetOrAddSubsystem<RenderWorld>();
+}
 
 RenderWorld::RenderWorld() {
     sortingOrder = ContentFile::Load("platform").Get<std::vector<std::string>>("sortingLayers");
 }
 
 Camera* RenderWorld::mainCamera() {
-    if (Camera* tagged = cameras.Find([](Camera& c) { return c.sceneObject().tag == "MainCamera"; }))
+    if (Camera* tagged =
+            cameras.Find([](Camera& c) { return c.sceneObject().tag == "MainCamera"; }))
         return tagged;
     return cameras.Find([](Camera&) { return true; });
 }
@@ -27,8 +30,10 @@ void RenderWorld::Leaving(Renderer& r) {
 namespace {
 void Tell(SceneObject& o, bool visible) {
     o.ForEachComponent([&](Component& c) {
-        if (visible) c.OnBecameVisible();
-        else c.OnBecameInvisible();
+        if (visible)
+            c.OnBecameVisible();
+        else
+            c.OnBecameInvisible();
     });
 }
 }  // namespace

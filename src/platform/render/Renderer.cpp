@@ -11,7 +11,9 @@ std::atomic<uint64_t> g_serial{0};
 
 Renderer::Renderer() : serial_(++g_serial) {}
 
-void Renderer::OnEnable() { TheRenderWorld().renderers.Add(*this); }
+void Renderer::OnEnable() {
+    TheRenderWorld().renderers.Add(*this);
+}
 
 void Renderer::OnDisable() {
     RenderWorld& world = TheRenderWorld();

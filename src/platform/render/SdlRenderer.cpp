@@ -26,8 +26,12 @@ bool SdlRenderer::OpenHeadless(int width, int height) {
     return backend_->OpenHeadless(width, height);
 }
 
-bool SdlRenderer::isOpen() const { return backend_->open(); }
-bool SdlRenderer::hasWindow() const { return backend_->window != nullptr; }
+bool SdlRenderer::isOpen() const {
+    return backend_->open();
+}
+bool SdlRenderer::hasWindow() const {
+    return backend_->window != nullptr;
+}
 
 void SdlRenderer::RequestScreenshot(std::string path) {
     screenshotPath_ = std::move(path);

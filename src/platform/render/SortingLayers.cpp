@@ -12,7 +12,9 @@ void SortingLayers::SetOrder(std::vector<std::string> backToFront) {
     TheRenderWorld().sortingOrder = std::move(backToFront);
 }
 
-const std::vector<std::string>& SortingLayers::order() { return TheRenderWorld().sortingOrder; }
+const std::vector<std::string>& SortingLayers::order() {
+    return TheRenderWorld().sortingOrder;
+}
 
 int SortingLayers::IndexOf(std::string_view name) {
     const auto& list = order();
@@ -23,7 +25,8 @@ int SortingLayers::IndexOf(std::string_view name) {
     if (int i = at(name); i >= 0) return i;
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(name)).second)
-        Log::Warn("sorting layer '" + std::string(name) + "' is not in the sorting layer list; "
+        Log::Warn("sorting layer '" + std::string(name) +
+                  "' is not in the sorting layer list; "
                   "drawn as Default");
     return std::max(0, at("Default"));
 }

@@ -19,14 +19,20 @@ using Shader = std::function<Px(float u, float v, float aa)>;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 /// Coverage of a shape from its signed distance (negative inside).
-float Cover(float d, float aa) { return std::clamp(0.5f - d / aa, 0.f, 1.f); }
-float Circle(float u, float v, float r) { return std::sqrt(u * u + v * v) - r; }
+float Cover(float d, float aa) {
+    return std::clamp(0.5f - d / aa, 0.f, 1.f);
+}
+float Circle(float u, float v, float r) {
+    return std::sqrt(u * u + v * v) - r;
+}
 float Box(float u, float v, float hx, float hy) {
     float dx = std::fabs(u) - hx, dy = std::fabs(v) - hy;
     float outside = std::hypot(std::max(dx, 0.f), std::max(dy, 0.f));
     return outside + std::min(std::max(dx, dy), 0.f);
 }
-float RoundBox(float u, float v, float hx, float hy, float r) { return Box(u, v, hx - r, hy - r) - r; }
+float RoundBox(float u, float v, float hx, float hy, float r) {
+    return Box(u, v, hx - r, hy - r) - r;
+}
 float Segment(float u, float v, float ax, float ay, float bx, float by) {
     float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
     float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
@@ -56,7 +62,9 @@ Px Over(Px under, Px top) {
 Px Col(uint32_t rgb, float alpha = 1) {
     return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, alpha};
 }
-Px Fade(Px p, float coverage) { return {p.r, p.g, p.b, p.a * coverage}; }
+Px Fade(Px p, float coverage) {
+    return {p.r, p.g, p.b, p.a * coverage};
+}
 /// A small deterministic hash for texture noise.
 float Noise(int x, int y) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
@@ -65,8 +73,8 @@ float Noise(int x, int y) {
 }
 
 Px Character(float u, float v, float aa) {
-    Px p = Fade(Col(0x8A8A8A), Cover(Circle(u, v, 0.95f), aa));        // rim
-    float shade = 1 - 0.22f * std::clamp(-v, 0.f, 1.f);  // darker towards the back
+    Px p = Fade(Col(0x8A8A8A), Cover(Circle(u, v, 0.95f), aa));  // rim
+    float shade = 1 - 0.22f * std::clamp(-v, 0.f, 1.f);          // darker towards the back
     p = Over(p, Fade({shade, shade, shade, 1}, Cover(Circle(u, v, 0.85f), aa)));  // tinted body
     for (float side : {-1.f, 1.f}) {  // eyes to the front (+y), pupils looking ahead
         float ex = 0.33f * side, ey = 0.36f;
@@ -113,7 +121,8 @@ Px Coin(float u, float v, float aa) {
 }
 
 Px Cross(float u, float v, float aa) {
-    float d = std::min(Segment(u, v, -0.7f, -0.7f, 0.7f, 0.7f), Segment(u, v, -0.7f, 0.7f, 0.7f, -0.7f));
+    float d =
+        std::min(Segment(u, v, -0.7f, -0.7f, 0.7f, 0.7f), Segment(u, v, -0.7f, 0.7f, 0.7f, -0.7f));
     Px p = Fade(Col(0x3A0A0A), Cover(d - 0.24f, aa));
     return Over(p, Fade(Col(0xE03030), Cover(d - 0.16f, aa)));
 }
@@ -175,18 +184,22 @@ Pixels Simple(int n, const Shader& s) {
     return Render(n, [&](int, int, float u, float v, float aa) { return s(u, v, aa); });
 }
 
-constexpr std::array<std::string_view, 17> kNames{kSquare, kCircle, kRing, kGlow,  kFloor, kWall,
-                                                  kCharacter, kSaw, kSpike, kCoin, kCross, kArrow,
-                                                  kZone, kMarking, kPlate, kButton, kPanel};
+constexpr std::array<std::string_view, 17> kNames{
+    kSquare, kCircle, kRing,  kGlow, kFloor,   kWall,  kCharacter, kSaw,  kSpike,
+    kCoin,   kCross,  kArrow, kZone, kMarking, kPlate, kButton,    kPanel};
 }  // namespace
 
-std::span<const std::string_view> Names() { return kNames; }
+std::span<const std::string_view> Names() {
+    return kNames;
+}
 
 Pixels Draw(std::string_view name) {
     const Px white = Col(0xFFFFFF);
     if (name == kSquare) return Pixels(16, 16, {255, 255, 255, 255});
     if (name == kCircle)
-        return Simple(128, [&](float u, float v, float aa) { return Fade(white, Cover(Circle(u, v, 0.98f), aa)); });
+        return Simple(128, [&](float u, float v, float aa) {
+            return Fade(white, Cover(Circle(u, v, 0.98f), aa));
+        });
     if (name == kRing)
         return Simple(128, [&](float u, float v, float aa) {
             return Fade(white, Cover(std::fabs(Circle(u, v, 0.9f)) - 0.07f, aa));
@@ -197,9 +210,11 @@ Pixels Draw(std::string_view name) {
             return Fade(white, t * t);
         });
     if (name == kFloor)
-        return Render(64, [](int x, int y, float u, float v, float aa) { return Floor(x, y, 64, u, v, aa); });
+        return Render(
+            64, [](int x, int y, float u, float v, float aa) { return Floor(x, y, 64, u, v, aa); });
     if (name == kWall)
-        return Render(64, [](int x, int y, float u, float v, float aa) { return Wall(x, y, u, v, aa); });
+        return Render(
+            64, [](int x, int y, float u, float v, float aa) { return Wall(x, y, u, v, aa); });
     if (name == kCharacter) return Simple(128, Character);
     if (name == kSaw) return Simple(128, Saw);
     if (name == kSpike) return Simple(128, Spike);

@@ -4,7 +4,11 @@
 
 namespace platform {
 
-void SpriteMask::OnEnable() { TheRenderWorld().masks.Add(*this); }
-void SpriteMask::OnDisable() { TheRenderWorld().masks.Remove(*this); }
+void SpriteMask::OnEnable() {
+    TheRenderWorld().masks.Add(*this);
+}
+void SpriteMask::OnDisable() {
+    TheRenderWorld().masks.Remove(*this);
+}
 
 }  // namespace platform

@@ -14,10 +14,10 @@ enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask }
 /// drawn procedurally by the backend at start-up.
 class SpriteRenderer : public Renderer {
 public:
-    std::string sprite;                  ///< sprite name; empty draws nothing
-    Color color = Color::White();        ///< multiplies the sprite's own colours
+    std::string sprite;            ///< sprite name; empty draws nothing
+    Color color = Color::White();  ///< multiplies the sprite's own colours
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
-    Vec2 size{1, 1};                     ///< world units at scale 1
+    Vec2 size{1, 1};  ///< world units at scale 1
     bool flipX = false;
     bool flipY = false;
 

@@ -3,7 +3,9 @@
 namespace platform {
 
 namespace {
-Color Tint(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+Color Tint(Color c, Color t) {
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+}
 }  // namespace
 
 Color Button::CurrentColor() const {
@@ -16,7 +18,9 @@ void Button::OnPointerDown(Vec2 position, const Rect& rect) {
     inside_ = rect.Contains(position);
 }
 
-void Button::OnPointerDrag(Vec2 position, const Rect& rect) { inside_ = rect.Contains(position); }
+void Button::OnPointerDrag(Vec2 position, const Rect& rect) {
+    inside_ = rect.Contains(position);
+}
 
 void Button::OnPointerUp(Vec2 position, const Rect& rect) {
     bool click = pressed_ && IsInteractive() && rect.Contains(position);
@@ -24,6 +28,8 @@ void Button::OnPointerUp(Vec2 position, const Rect& rect) {
     if (click) onClick.Invoke();
 }
 
-void Button::OnDisable() { pressed_ = inside_ = false; }
+void Button::OnDisable() {
+    pressed_ = inside_ = false;
+}
 
 }  // namespace platform

@@ -17,10 +17,18 @@ Vec2 Canvas::Size() {
     return {Screen::width() / k, Screen::height() / k};
 }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 pixels) { return pixels / ScaleFactor(); }
-Vec2 Canvas::CanvasToScreen(Vec2 canvas) { return canvas * ScaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(Vec2 pixels) {
+    return pixels / ScaleFactor();
+}
+Vec2 Canvas::CanvasToScreen(Vec2 canvas) {
+    return canvas * ScaleFactor();
+}
 
-void Canvas::OnEnable() { TheUiSystem().canvases.Add(*this); }
-void Canvas::OnDisable() { TheUiSystem().canvases.Remove(*this); }
+void Canvas::OnEnable() {
+    TheUiSystem().canvases.Add(*this);
+}
+void Canvas::OnDisable() {
+    TheUiSystem().canvases.Remove(*this);
+}
 
 }  // namespace platform

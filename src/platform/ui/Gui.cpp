@@ -8,6 +8,8 @@ void Gui::DrawLabel(Rect rect, std::string text, const GuiStyle& style) {
     TheUiSystem().labels.push_back({rect, std::move(text), style});
 }
 
-const std::vector<Gui::Label>& Gui::labels() { return TheUiSystem().labels; }
+const std::vector<Gui::Label>& Gui::labels() {
+    return TheUiSystem().labels;
+}
 
 }  // namespace platform

@@ -10,11 +10,13 @@
 
 namespace platform {
 
+// clang-format off
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight
 };
+// clang-format on
 
 struct GuiStyle {
     int fontSize = 24;  ///< pixels

@@ -11,7 +11,9 @@ float Slider::Clamp(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 void Slider::SetValue(float v) {
     float next = Clamp(v);
@@ -28,10 +30,18 @@ float Slider::normalizedValue() const {
 void Slider::DragTo(Vec2 p, const Rect& r) {
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = (p.x - r.x) / r.width; break;
-        case SliderDirection::RightToLeft: t = (r.xMax() - p.x) / r.width; break;
-        case SliderDirection::BottomToTop: t = (p.y - r.y) / r.height; break;
-        case SliderDirection::TopToBottom: t = (r.yMax() - p.y) / r.height; break;
+        case SliderDirection::LeftToRight:
+            t = (p.x - r.x) / r.width;
+            break;
+        case SliderDirection::RightToLeft:
+            t = (r.xMax() - p.x) / r.width;
+            break;
+        case SliderDirection::BottomToTop:
+            t = (p.y - r.y) / r.height;
+            break;
+        case SliderDirection::TopToBottom:
+            t = (r.yMax() - p.y) / r.height;
+            break;
     }
     if (!std::isfinite(t)) return;
     SetValue(minValue + std::clamp(t, 0.f, 1.f) * (maxValue - minValue));
@@ -46,6 +56,8 @@ void Slider::OnPointerDrag(Vec2 position, const Rect& rect) {
     if (dragging_ && IsInteractive()) DragTo(position, rect);
 }
 
-void Slider::OnPointerUp(Vec2 position, const Rect& rect) { dragging_ = false; }
+void Slider::OnPointerUp(Vec2 position, const Rect& rect) {
+    dragging_ = false;
+}
 
 }  // namespace platform

@@ -4,7 +4,11 @@
 
 namespace platform {
 
-void Text::OnEnable() { TheRenderWorld().texts.Add(*this); }
-void Text::OnDisable() { TheRenderWorld().texts.Remove(*this); }
+void Text::OnEnable() {
+    TheRenderWorld().texts.Add(*this);
+}
+void Text::OnDisable() {
+    TheRenderWorld().texts.Remove(*this);
+}
 
 }  // namespace platform

@@ -10,10 +10,14 @@
 
 namespace platform {
 
-UiSystem& TheUiSystem() { return Engine::Current().GetOrAddSubsystem<UiSystem>(); }
+UiSystem& TheUiSystem() {
+    return Engine::Current().GetOrAddSubsystem<UiSystem>();
+}
 
 // Input is asked for first so that it samples before this system routes the presses.
-UiSystem::UiSystem() { Engine::Current().GetOrAddSubsystem<InputSystem>(); }
+UiSystem::UiSystem() {
+    Engine::Current().GetOrAddSubsystem<InputSystem>();
+}
 
 namespace {
 void Walk(SceneObject& o, const UiSpace& space,
@@ -41,9 +45,15 @@ void UiSystem::SampleInput() {
     for (const PointerEvent& e : input.pointerEvents()) {
         Vec2 p = Canvas::ScreenToCanvas(e.position);
         switch (e.kind) {
-            case PointerEvent::Kind::Down: PointerDown(p); break;
-            case PointerEvent::Kind::Move: PointerDrag(p); break;
-            case PointerEvent::Kind::Up: PointerUp(p); break;
+            case PointerEvent::Kind::Down:
+                PointerDown(p);
+                break;
+            case PointerEvent::Kind::Move:
+                PointerDrag(p);
+                break;
+            case PointerEvent::Kind::Up:
+                PointerUp(p);
+                break;
         }
     }
 }
@@ -59,7 +69,8 @@ void UiSystem::PointerDown(Vec2 p) {
     ForEachElement([&](SceneObject& o, const UiSpace& space) {
         Rect r = space.CanvasRect();
         if (!r.Contains(p)) return;
-        if (auto* control = o.GetComponent<UiControl>()) hits.push_back({control, true, r});
+        if (auto* control = o.GetComponent<UiControl>())
+            hits.push_back({control, true, r});
         else if (auto* image = o.GetComponent<Image>(); image && image->raycastTarget)
             hits.push_back({nullptr, true, r});
     });

@@ -23,10 +23,10 @@ TEST_F(EngineTest, Camera_ScreenToWorldPoint) {
         Vec3 world;
     };
     const Case cases[] = {
-        {{270, 480, 0}, {3, -2, -10}},     // the window centre is the camera position
-        {{0, 0, 0}, {0.1875f, -7, -10}},   // lower-left corner
+        {{270, 480, 0}, {3, -2, -10}},    // the window centre is the camera position
+        {{0, 0, 0}, {0.1875f, -7, -10}},  // lower-left corner
         {{540, 960, 0}, {5.8125f, 3, -10}},
-        {{366, 480, 10}, {4, -2, 0}},      // z is a distance in front of the camera
+        {{366, 480, 10}, {4, -2, 0}},  // z is a distance in front of the camera
     };
     for (const Case& c : cases) {
         Vec3 w = cam.ScreenToWorldPoint(c.screen);

@@ -10,9 +10,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/SortingLayers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,17 +24,26 @@ using testing_support::EngineTest;
 
 namespace {
 
-constexpr int kW = 270, kH = 480;    // a quarter of the reference resolution
+constexpr int kW = 270, kH = 480;     // a quarter of the reference resolution
 constexpr float kPixelsPerUnit = 48;  // 480 pixels over 2 x orthographic size 5
 const Color kBackground = Color::Hex(0x202020);
 
-bool IsRed(Rgba8 p) { return p.r > 200 && p.g < 50 && p.b < 50; }
-bool IsBlue(Rgba8 p) { return p.b > 200 && p.r < 50 && p.g < 50; }
-bool IsGreen(Rgba8 p) { return p.g > 200 && p.r < 50 && p.b < 50; }
-bool IsBackground(Rgba8 p) { return p.r == 0x20 && p.g == 0x20 && p.b == 0x20; }
+bool IsRed(Rgba8 p) {
+    return p.r > 200 && p.g < 50 && p.b < 50;
+}
+bool IsBlue(Rgba8 p) {
+    return p.b > 200 && p.r < 50 && p.g < 50;
+}
+bool IsGreen(Rgba8 p) {
+    return p.g > 200 && p.r < 50 && p.b < 50;
+}
+bool IsBackground(Rgba8 p) {
+    return p.r == 0x20 && p.g == 0x20 && p.b == 0x20;
+}
 
 /// Share of the pixels of a region (top-left origin, pixels) that satisfy `pred`.
-double Share(const Pixels& px, int x0, int y0, int w, int h, const std::function<bool(Rgba8)>& pred) {
+double Share(const Pixels& px, int x0, int y0, int w, int h,
+             const std::function<bool(Rgba8)>& pred) {
     int hits = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) hits += pred(px.at(x, y)) ? 1 : 0;
@@ -286,12 +295,16 @@ TEST_F(HeadlessRenderTest, HeadlessRender_DarknessIsLiftedByLightsAndLightingMes
     mr.lightsDarkness = true;
     mr.lightColor = {0.5f, 0.5f, 0.5f, 1};
     Pixels px = Shoot();
-    auto grey = [&](Vec2 at) { return px.at(kW / 2 + static_cast<int>(at.x * kPixelsPerUnit),
-                                             kH / 2 - static_cast<int>(at.y * kPixelsPerUnit)).r; };
-    EXPECT_NEAR(grey({2.5f, 0}), 26, 3);   // ambient only: 0.1 of white
-    EXPECT_GT(grey({0, 2}), 240);          // at the lamp: full light
-    EXPECT_NEAR(grey({0, -3}), 153, 4);    // the lighting mesh: 0.1 + 0.5
-    EXPECT_LT(grey({0, 3.4f}), 60);        // near the lamp's edge: almost dark again
+    auto grey = [&](Vec2 at) {
+        return px
+            .at(kW / 2 + static_cast<int>(at.x * kPixelsPerUnit),
+                kH / 2 - static_cast<int>(at.y * kPixelsPerUnit))
+            .r;
+    };
+    EXPECT_NEAR(grey({2.5f, 0}), 26, 3);  // ambient only: 0.1 of white
+    EXPECT_GT(grey({0, 2}), 240);         // at the lamp: full light
+    EXPECT_NEAR(grey({0, -3}), 153, 4);   // the lighting mesh: 0.1 + 0.5
+    EXPECT_LT(grey({0, 3.4f}), 60);       // near the lamp's edge: almost dark again
 }
 
 TEST_F(HeadlessRenderTest, HeadlessRender_ImageFillsShowPartOfTheImage) {

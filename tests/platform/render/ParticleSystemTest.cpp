@@ -58,7 +58,8 @@ TEST_F(EngineTest, ParticleSystem_StandsStillWhileTimeIsStopped) {
     Time::SetTimeScale(0);
     Step(30, 1.0 / 30);
     ASSERT_EQ(ps.particles().size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps.particles()[i].position, before[i].position);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(ps.particles()[i].position, before[i].position);
 }
 
 TEST_F(EngineTest, ParticleSystem_BurstsMaxParticlesAndFading) {

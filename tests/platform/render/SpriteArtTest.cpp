@@ -11,7 +11,8 @@ double Mean(const Pixels& px, float x0, float y0, float x1, float y1, uint8_t Rg
     double sum = 0;
     int n = 0;
     for (int y = static_cast<int>(y0 * px.height()); y < static_cast<int>(y1 * px.height()); ++y)
-        for (int x = static_cast<int>(x0 * px.width()); x < static_cast<int>(x1 * px.width()); ++x, ++n)
+        for (int x = static_cast<int>(x0 * px.width()); x < static_cast<int>(x1 * px.width());
+             ++x, ++n)
             sum += px.at(x, y).*channel;
     return sum / n;
 }
@@ -30,7 +31,8 @@ TEST(SpriteArt, EveryNameDrawsASquarePicture) {
 TEST(SpriteArt, CharacterEyesAreToTheFront) {
     Pixels px = sprites::Draw(sprites::kCharacter);
     // Dark pupils in the upper half (the front, +y), a plain body in the lower half.
-    EXPECT_LT(Mean(px, 0.25f, 0.15f, 0.75f, 0.35f, &Rgba8::r), Mean(px, 0.25f, 0.65f, 0.75f, 0.85f, &Rgba8::r) - 40);
+    EXPECT_LT(Mean(px, 0.25f, 0.15f, 0.75f, 0.35f, &Rgba8::r),
+              Mean(px, 0.25f, 0.65f, 0.75f, 0.85f, &Rgba8::r) - 40);
 }
 
 TEST(SpriteArt, SpikePointsAlongPlusX) {
@@ -42,7 +44,8 @@ TEST(SpriteArt, SpikePointsAlongPlusX) {
 TEST(SpriteArt, ArrowPointsUpAndZoneIsMostlyClearInside) {
     Pixels arrow = sprites::Draw(sprites::kArrow);
     // The head is wider than the shaft.
-    EXPECT_GT(Mean(arrow, 0, 0.3f, 1, 0.4f, &Rgba8::a), 1.5 * Mean(arrow, 0, 0.7f, 1, 0.8f, &Rgba8::a));
+    EXPECT_GT(Mean(arrow, 0, 0.3f, 1, 0.4f, &Rgba8::a),
+              1.5 * Mean(arrow, 0, 0.7f, 1, 0.8f, &Rgba8::a));
     Pixels zone = sprites::Draw(sprites::kZone);
     EXPECT_LT(Mean(zone, 0.3f, 0.3f, 0.7f, 0.7f, &Rgba8::a), 40);
     EXPECT_GT(Mean(zone, 0, 0, 1, 0.01f, &Rgba8::a), 150);

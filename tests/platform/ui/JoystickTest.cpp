@@ -30,10 +30,10 @@ TEST_F(JoystickTest, Joystick_DirectionFollowsTheDrag) {
         Vec2 direction;
     };
     const Case cases[] = {
-        {{150, 0}, {1, 0}},        // to the right edge
-        {{0, -75}, {0, -0.5f}},    // half way down
+        {{150, 0}, {1, 0}},      // to the right edge
+        {{0, -75}, {0, -0.5f}},  // half way down
         {{-150, 0}, {-1, 0}},
-        {{600, 0}, {1, 0}},        // beyond the edge: still length 1
+        {{600, 0}, {1, 0}},  // beyond the edge: still length 1
         {{300, 300}, {std::sqrt(0.5f), std::sqrt(0.5f)}},
         {{0, 0}, {0, 0}},
     };

@@ -20,7 +20,9 @@ SDL_Color ToSdl(Color c) {
     return {p.r, p.g, p.b, p.a};
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 size_t TextRequestHash::operator()(const TextRequest& r) const {
     size_t h = std::hash<std::string>()(r.text);
@@ -104,8 +106,8 @@ bool Backend::InitCommon() {
         if (!t) continue;
         SDL_UpdateTexture(t, nullptr, art.data(), art.width() * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, name == sprites::kSquare ? SDL_ScaleModeNearest
-                                                            : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(
+            t, name == sprites::kSquare ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         sprites_[std::string(name)] = {t, art.width(), art.height(), SliceBorder(name)};
     }
     Screen::SetSize(width, height);
@@ -148,10 +150,13 @@ SDL_Texture* Backend::LightTexture(float innerRatio) {
 TTF_Font* Backend::Font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    auto path = ContentFile::AssetDir() / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    auto path =
+        ContentFile::AssetDir() / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     TTF_Font* f = TTF_OpenFont(path.string().c_str(), pixelSize);
-    if (!f) Log::Error("cannot open the font " + path.string() + ": " + TTF_GetError());
-    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (!f)
+        Log::Error("cannot open the font " + path.string() + ": " + TTF_GetError());
+    else
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;
 }
@@ -241,7 +246,8 @@ void Backend::Quad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& p,
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect& uv, SDL_Color color) {
+void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect& uv,
+                       SDL_Color color) {
     // An upright rectangle is a scaled copy: the software renderer's fast path, and batched
     // by the others. Negative sizes flip.
     if (!texture || d.w == 0 || d.h == 0 || uv.w == 0 || uv.h == 0) return;
@@ -261,8 +267,11 @@ void Backend::QuadRect(SDL_Texture* texture, const SDL_FRect& d, const SDL_FRect
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (flip) SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopyF(renderer, texture, &src, &dst);
+    if (flip)
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
     // Geometry draws colour through their vertices; leave the texture untinted for them.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -313,8 +322,14 @@ void Backend::Sliced(const SpriteTexture& s, const SDL_FRect& d, SDL_Color color
         for (int i = 0; i < 3; ++i)
             // Geometry, not copies: the nine pieces must meet without rounding seams.
             Quad(s.texture,
-                 {SDL_FPoint{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
-                 {SDL_FPoint{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}},
+                 {SDL_FPoint{xs[i], ys[j]},
+                  {xs[i + 1], ys[j]},
+                  {xs[i + 1], ys[j + 1]},
+                  {xs[i], ys[j + 1]}},
+                 {SDL_FPoint{us[i], vs[j]},
+                  {us[i + 1], vs[j]},
+                  {us[i + 1], vs[j + 1]},
+                  {us[i], vs[j + 1]}},
                  color);
 }
 
@@ -324,7 +339,8 @@ void Backend::DrawText(const TextTexture& t, float x, float y, Color color) {
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
     // Whole pixels: glyphs drawn between pixels blur.
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width,
+                 t.height};
     SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
 }
 
@@ -358,7 +374,8 @@ Pixels Backend::ReadPixels() {
     Flush();
     SetTarget(nullptr);
     Pixels out(width, height);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) !=
+        0) {
         Log::Error(std::string("cannot read the picture back: ") + SDL_GetError());
         return {};
     }

@@ -92,8 +92,10 @@ public:
     /// bottom-left.
     void Quad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& corners,
               const std::array<SDL_FPoint, 4>& uvs, SDL_Color color);
-    void QuadRect(SDL_Texture* texture, const SDL_FRect& dst, const SDL_FRect& uvRect, SDL_Color color);
-    void Triangle(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void QuadRect(SDL_Texture* texture, const SDL_FRect& dst, const SDL_FRect& uvRect,
+                  SDL_Color color);
+    void Triangle(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c);
     void Flush();
     /// Nine-slice drawing of a sprite into a screen rect.
     void Sliced(const SpriteTexture& sprite, const SDL_FRect& dst, SDL_Color color);

@@ -14,19 +14,32 @@ Key FromScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
         return static_cast<Key>(static_cast<int>(Key::Alpha1) + (s - SDL_SCANCODE_1));
     switch (s) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -75,11 +88,13 @@ void OnMouse(const PointerMapper& map, const SDL_Event& e) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 Input::MovePointer(map.FromWindow(e.motion.x, e.motion.y));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void OnFinger(sdl::Backend& b, const PointerMapper& map, const SDL_TouchFingerEvent& f, Uint32 type) {
+void OnFinger(sdl::Backend& b, const PointerMapper& map, const SDL_TouchFingerEvent& f,
+              Uint32 type) {
     Vec2 at = map.FromTouch(f.x, f.y);
     if (type == SDL_FINGERDOWN && !b.hasPrimaryFinger) {
         b.hasPrimaryFinger = true;
@@ -106,20 +121,34 @@ SdlRenderer::WindowEvents SdlRenderer::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: Pause(out, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Pause(out, false); break;
-            case SDL_WINDOWEVENT: OnWindow(b, e.window, out); break;
+            case SDL_APP_TERMINATING:
+                out.quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Pause(out, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Pause(out, false);
+                break;
+            case SDL_WINDOWEVENT:
+                OnWindow(b, e.window, out);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) out.quit = true;
                 Input::PressKey(FromScancode(e.key.keysym.scancode));
                 break;
-            case SDL_KEYUP: Input::ReleaseKey(FromScancode(e.key.keysym.scancode)); break;
+            case SDL_KEYUP:
+                Input::ReleaseKey(FromScancode(e.key.keysym.scancode));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: OnFinger(b, map, e.tfinger, e.type); break;
-            default: OnMouse(map, e); break;
+            case SDL_FINGERUP:
+                OnFinger(b, map, e.tfinger, e.type);
+                break;
+            default:
+                OnMouse(map, e);
+                break;
         }
     }
     return out;

@@ -49,14 +49,22 @@ void DrawImage(Backend& b, const Image& img, SDL_FRect d) {
     }
     const float f = img.ClampedFill();
     switch (img.fillMethod) {
-        case FillMethod::None: b.Sliced(*tex, d, col); break;
+        case FillMethod::None:
+            b.Sliced(*tex, d, col);
+            break;
         case FillMethod::Horizontal:
-            if (img.fillFromEnd) b.QuadRect(tex->texture, {d.x + d.w * (1 - f), d.y, d.w * f, d.h}, {1 - f, 0, f, 1}, col);
-            else b.QuadRect(tex->texture, {d.x, d.y, d.w * f, d.h}, {0, 0, f, 1}, col);
+            if (img.fillFromEnd)
+                b.QuadRect(tex->texture, {d.x + d.w * (1 - f), d.y, d.w * f, d.h}, {1 - f, 0, f, 1},
+                           col);
+            else
+                b.QuadRect(tex->texture, {d.x, d.y, d.w * f, d.h}, {0, 0, f, 1}, col);
             break;
         case FillMethod::Vertical:
-            if (img.fillFromEnd) b.QuadRect(tex->texture, {d.x, d.y, d.w, d.h * f}, {0, 0, 1, f}, col);
-            else b.QuadRect(tex->texture, {d.x, d.y + d.h * (1 - f), d.w, d.h * f}, {0, 1 - f, 1, f}, col);
+            if (img.fillFromEnd)
+                b.QuadRect(tex->texture, {d.x, d.y, d.w, d.h * f}, {0, 0, 1, f}, col);
+            else
+                b.QuadRect(tex->texture, {d.x, d.y + d.h * (1 - f), d.w, d.h * f}, {0, 1 - f, 1, f},
+                           col);
             break;
         case FillMethod::Radial360:
             if (f > 0) RadialFill(b, *tex, d, f, img.fillFromEnd, col);
@@ -93,18 +101,32 @@ void DrawSlider(Backend& b, const Slider& s, const SDL_FRect& d) {
     SDL_FRect fill = d;
     SDL_FPoint knob{};
     switch (s.direction) {
-        case SliderDirection::LeftToRight: fill.w *= t; knob = {d.x + fill.w, d.y + d.h / 2}; break;
+        case SliderDirection::LeftToRight:
+            fill.w *= t;
+            knob = {d.x + fill.w, d.y + d.h / 2};
+            break;
         case SliderDirection::RightToLeft:
-            fill.w *= t; fill.x = d.x + d.w - fill.w; knob = {fill.x, d.y + d.h / 2}; break;
+            fill.w *= t;
+            fill.x = d.x + d.w - fill.w;
+            knob = {fill.x, d.y + d.h / 2};
+            break;
         case SliderDirection::BottomToTop:
-            fill.h *= t; fill.y = d.y + d.h - fill.h; knob = {d.x + d.w / 2, fill.y}; break;
-        case SliderDirection::TopToBottom: fill.h *= t; knob = {d.x + d.w / 2, d.y + fill.h}; break;
+            fill.h *= t;
+            fill.y = d.y + d.h - fill.h;
+            knob = {d.x + d.w / 2, fill.y};
+            break;
+        case SliderDirection::TopToBottom:
+            fill.h *= t;
+            knob = {d.x + d.w / 2, d.y + fill.h};
+            break;
     }
     if (fill.w > 0.5f && fill.h > 0.5f) b.Sliced(*bar, fill, ToSdl(s.fillColor));
     if (s.showHandle) {
         float size = std::min(d.w, d.h) * 1.3f;
-        b.QuadRect(b.Sprite(sprites::kCircle)->texture, {knob.x - size / 2, knob.y - size / 2, size, size},
-               {0, 0, 1, 1}, ToSdl(s.IsInteractive() ? s.handleColor : Multiply(s.handleColor, {1, 1, 1, 0.5f})));
+        b.QuadRect(
+            b.Sprite(sprites::kCircle)->texture, {knob.x - size / 2, knob.y - size / 2, size, size},
+            {0, 0, 1, 1},
+            ToSdl(s.IsInteractive() ? s.handleColor : Multiply(s.handleColor, {1, 1, 1, 0.5f})));
     }
 }
 
@@ -113,11 +135,13 @@ void DrawJoystick(Backend& b, const Joystick& j, const SDL_FRect& d) {
     SDL_Texture* ring = b.Sprite(sprites::kRing)->texture;
     float size = std::min(d.w, d.h);
     float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
-    b.QuadRect(circle, {cx - size / 2, cy - size / 2, size, size}, {0, 0, 1, 1}, ToSdl(j.baseColor));
+    b.QuadRect(circle, {cx - size / 2, cy - size / 2, size, size}, {0, 0, 1, 1},
+               ToSdl(j.baseColor));
     b.QuadRect(ring, {cx - size / 2, cy - size / 2, size, size}, {0, 0, 1, 1}, ToSdl(j.knobColor));
     Vec2 dir = j.Direction() * (size / 2 * j.handleRange);
     float k = size * j.knobSize;
-    b.QuadRect(circle, {cx + dir.x - k / 2, cy - dir.y - k / 2, k, k}, {0, 0, 1, 1}, ToSdl(j.knobColor));
+    b.QuadRect(circle, {cx + dir.x - k / 2, cy - dir.y - k / 2, k, k}, {0, 0, 1, 1},
+               ToSdl(j.knobColor));
 }
 
 }  // namespace

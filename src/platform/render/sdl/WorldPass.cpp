@@ -46,11 +46,10 @@ void DrawSprite(Backend& b, const View& view, SpriteRenderer& sr) {
     const SpriteTexture* tex = b.Sprite(sr.sprite);
     const Transform& t = sr.transform();
     Vec2 h = sr.size / 2;
-    std::array<SDL_FPoint, 4> p{
-        view.ToScreen(t.TransformPoint({-h.x, h.y, 0}).xy()),
-        view.ToScreen(t.TransformPoint({h.x, h.y, 0}).xy()),
-        view.ToScreen(t.TransformPoint({h.x, -h.y, 0}).xy()),
-        view.ToScreen(t.TransformPoint({-h.x, -h.y, 0}).xy())};
+    std::array<SDL_FPoint, 4> p{view.ToScreen(t.TransformPoint({-h.x, h.y, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({h.x, h.y, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({h.x, -h.y, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({-h.x, -h.y, 0}).xy())};
     float u0 = sr.flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = sr.flipY ? 1.f : 0.f, v1 = 1 - v0;
     constexpr float kEps = 1e-3f;
     if (std::fabs(p[0].y - p[1].y) < kEps && std::fabs(p[1].x - p[2].x) < kEps) {
@@ -95,7 +94,7 @@ void DrawParticles(Backend& b, const View& view, const ParticleSystem& ps) {
         float s = ps.SizeOf(p) * view.pixelsPerUnit;
         SDL_FPoint c = view.ToScreen(p.position);
         b.QuadRect(tex->texture, SDL_FRect{c.x - s / 2, c.y - s / 2, s, s}, {0, 0, 1, 1},
-               ToSdl(ps.ColorOf(p)));
+                   ToSdl(ps.ColorOf(p)));
     }
 }
 
@@ -118,14 +117,20 @@ void DrawLabel(Backend& b, const View& view, const Text& t) {
 
 void Draw(Backend& b, const View& view, const Item& item) {
     switch (item.kind) {
-        case Kind::Sprite: DrawSprite(b, view, static_cast<SpriteRenderer&>(*item.what)); break;
+        case Kind::Sprite:
+            DrawSprite(b, view, static_cast<SpriteRenderer&>(*item.what));
+            break;
         case Kind::Mesh: {
             auto& mr = static_cast<MeshRenderer&>(*item.what);
             DrawMesh(b, view, mr, mr.color);
             break;
         }
-        case Kind::Particles: DrawParticles(b, view, static_cast<ParticleSystem&>(*item.what)); break;
-        case Kind::Label: DrawLabel(b, view, static_cast<Text&>(*item.what)); break;
+        case Kind::Particles:
+            DrawParticles(b, view, static_cast<ParticleSystem&>(*item.what));
+            break;
+        case Kind::Label:
+            DrawLabel(b, view, static_cast<Text&>(*item.what));
+            break;
     }
 }
 
@@ -133,8 +138,12 @@ void Gather(RenderWorld& world, const View& view, std::vector<Item>& items) {
     world.renderers.ForEach([&](Renderer& r) {
         Rect bounds;
         if (r.IsDying() || !r.WorldBounds(bounds) || !bounds.Overlaps(view.world)) return;
-        Item item{SortingLayers::IndexOf(r.sortingLayer), r.sortingOrder, r.serial(), Kind::Sprite,
-                  &r, SpriteMaskInteraction::None};
+        Item item{SortingLayers::IndexOf(r.sortingLayer),
+                  r.sortingOrder,
+                  r.serial(),
+                  Kind::Sprite,
+                  &r,
+                  SpriteMaskInteraction::None};
         if (auto* sr = dynamic_cast<SpriteRenderer*>(&r)) {
             item.mask = sr->maskInteraction;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
@@ -191,7 +200,8 @@ void AddClipped(std::vector<SDL_Vertex>& out, const View& view, SDL_FPoint a, SD
     clip([&](SDL_FPoint p) { return p.y <= H; },
          [&](SDL_FPoint p, SDL_FPoint q) { return along(p, q, (H - p.y) / (q.y - p.y)); });
     auto vertex = [&](SDL_FPoint p) {
-        return SDL_Vertex{p, {255, 255, 255, 255},
+        return SDL_Vertex{p,
+                          {255, 255, 255, 255},
                           {std::clamp(p.x / W, 0.f, 1.f), std::clamp(p.y / H, 0.f, 1.f)}};
     };
     for (size_t i = 1; i + 1 < poly.size(); ++i) {
@@ -275,11 +285,13 @@ void DrawLight(Backend& b, const View& view, Light2D& light) {
         }
         const std::vector<Vec2>& outline = light.Outline();
         auto vertex = [&](Vec2 w) {
-            return SDL_Vertex{view.ToScreen(w), col,
+            return SDL_Vertex{view.ToScreen(w),
+                              col,
                               {0.5f + (w.x - c.x) / (2 * R), 0.5f - (w.y - c.y) / (2 * R)}};
         };
         for (size_t i = 0; i < outline.size(); ++i)
-            b.Triangle(tex, vertex(c), vertex(outline[i]), vertex(outline[(i + 1) % outline.size()]));
+            b.Triangle(tex, vertex(c), vertex(outline[i]),
+                       vertex(outline[(i + 1) % outline.size()]));
     }
 }
 
@@ -330,7 +342,8 @@ void DrawWorld(Backend& b, RenderWorld& world, Camera& camera) {
         i = j;
     }
     b.Flush();
-    if (AmbientLight2D* ambient = world.ambients.Find([](AmbientLight2D& a) { return !a.IsDying(); }))
+    if (AmbientLight2D* ambient =
+            world.ambients.Find([](AmbientLight2D& a) { return !a.IsDying(); }))
         DrawDarkness(b, view, world, *ambient);
 
     b.SetTarget(nullptr);
