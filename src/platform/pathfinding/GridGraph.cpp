@@ -25,6 +25,8 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
     const size_t padded = static_cast<size_t>(width + 2) * (depth + 2);
     walkable_.assign(padded, 0);
     moves_.assign(padded, 0);
+    isChanged_.assign(padded, 0);
+    changed_.clear();
     for (int y = 0; y < depth_; ++y)
         std::fill_n(walkable_.begin() + Padded({0, y}), width_, std::uint8_t{1});
     ++version_;

@@ -77,6 +77,20 @@ public:
     /// Count of walkable nodes.
     int WalkableCount() const;
 
+    // Rescanning. `blocked(centre)` tells whether an obstacle covers the node centred there.
+    /// Evaluates every node; the result is the new baseline (see RecheckChangedNodes).
+    template <class F>
+    void ScanWith(F&& blocked);
+    /// Re-evaluates the nodes of `rect` (clamped). Nodes it blocks that were walkable are
+    /// remembered: an obstacle that moves or shrinks leaves them behind, outside the next box.
+    template <class F>
+    void UpdateNodesWith(GridRect rect, F&& blocked);
+    /// Re-evaluates the remembered nodes and forgets those that have come free.
+    template <class F>
+    void RecheckChangedNodes(F&& blocked);
+    /// Nodes blocked by updates since the last full scan and not yet found free again.
+    int ChangedNodeCount() const { return static_cast<int>(changed_.size()); }
+
     /// Bit d set when the move in direction d (see `direction`) is allowed from p without
     /// cutting a corner. Blocked nodes have no moves.
     std::uint8_t MoveMask(GridPoint p) const { return moves_[Padded(p)]; }
@@ -110,6 +124,8 @@ private:
     float nodeSize_ = 1;
     std::vector<std::uint8_t> walkable_;  // 1 walkable, 0 blocked; the border is blocked
     std::vector<std::uint8_t> moves_;
+    std::vector<int> changed_;               // padded indices of nodes updates have blocked
+    std::vector<std::uint8_t> isChanged_;    // membership of changed_, per padded index
     std::uint64_t version_ = 0;
 };
 
@@ -128,6 +144,56 @@ void GridGraph::SetWalkableWhere(GridRect rect, F&& walkable) {
     if (!changed) return;
     ++version_;
     RefreshMoves(rect);
+}
+
+template <class F>
+void GridGraph::ScanWith(F&& blocked) {
+    for (int i : changed_) isChanged_[i] = 0;
+    changed_.clear();
+    SetWalkableWhere({0, 0, width_ - 1, depth_ - 1},
+                     [&](GridPoint p) { return !blocked(NodePosition(p)); });
+}
+
+template <class F>
+void GridGraph::UpdateNodesWith(GridRect rect, F&& blocked) {
+    rect = Clamp(rect);
+    if (rect.Empty()) return;
+    bool changed = false;
+    for (int y = rect.yMin; y <= rect.yMax; ++y)
+        for (int x = rect.xMin; x <= rect.xMax; ++x) {
+            const int i = Padded({x, y});
+            const std::uint8_t v = blocked(NodePosition({x, y})) ? 0 : 1;
+            if (walkable_[i] && !v && !isChanged_[i]) {
+                isChanged_[i] = 1;
+                changed_.push_back(i);
+            }
+            changed |= walkable_[i] != v;
+            walkable_[i] = v;
+        }
+    if (!changed) return;
+    ++version_;
+    RefreshMoves(rect);
+}
+
+template <class F>
+void GridGraph::RecheckChangedNodes(F&& blocked) {
+    for (size_t k = 0; k < changed_.size();) {
+        const int i = changed_[k];
+        const GridPoint p = Unpadded(i);
+        const std::uint8_t v = blocked(NodePosition(p)) ? 0 : 1;
+        if (walkable_[i] != v) {
+            walkable_[i] = v;
+            ++version_;
+            RefreshMoves({p.x, p.y, p.x, p.y});
+        }
+        if (!v) {
+            ++k;
+            continue;
+        }
+        isChanged_[i] = 0;
+        changed_[k] = changed_.back();
+        changed_.pop_back();
+    }
 }
 
 }  // namespace platform::pathfinding

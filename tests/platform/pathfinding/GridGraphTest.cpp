@@ -175,3 +175,52 @@ TEST(GridGraph, NearestWalkableLooksOutwards) {
     ASSERT_TRUE(near.has_value());
     EXPECT_EQ(*near, (GridPoint{4, 4}));
 }
+
+TEST(GridGraph, RecheckFreesWhatAMovingObstacleLeftBehind) {
+    GridGraph g;
+    g.SetDimensions(12, 6, 1.f);  // centres at -5.5 ... 5.5 by -2.5 ... 2.5
+    Vec2 obstacle{100, 100};      // a disc of radius 1, far away at first
+    auto blocked = [&](Vec2 centre) { return Vec2::Distance(centre, obstacle) <= 1.f; };
+    auto under = [&](Vec2 at) { return g.NodesInBox(at - Vec2(1, 1), at + Vec2(1, 1)); };
+    auto blockedCount = [&] { return g.nodeCount() - g.WalkableCount(); };
+    auto expectMatchesObstacle = [&] {
+        AsciiMap m;
+        for (int y = g.depth() - 1; y >= 0; --y) {
+            std::string row;
+            for (int x = 0; x < g.width(); ++x) row += blocked(g.NodePosition({x, y})) ? '#' : '.';
+            m.rows.push_back(row);
+        }
+        ExpectMasksMatch(g, m);
+        for (int y = 0; y < g.depth(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                EXPECT_EQ(g.IsWalkable({x, y}), !blocked(g.NodePosition({x, y})));
+    };
+    g.ScanWith(blocked);
+    EXPECT_EQ(blockedCount(), 0);
+
+    obstacle = {-3.f, 0.f};  // covers the 4 nodes around it
+    g.UpdateNodesWith(under(obstacle), blocked);
+    EXPECT_EQ(blockedCount(), 4);
+    EXPECT_EQ(g.ChangedNodeCount(), 4);
+
+    const Vec2 before = obstacle;
+    obstacle = {3.f, 0.f};  // jumps: the new box does not cover the old place
+    g.UpdateNodesWith(under(obstacle), blocked);
+    EXPECT_EQ(blockedCount(), 8) << "the old place is outside this update";
+    EXPECT_FALSE(g.IsWalkable(g.NodeAt(before + Vec2(0.1f, 0.1f))));
+
+    g.RecheckChangedNodes(blocked);
+    EXPECT_EQ(g.ChangedNodeCount(), 4);
+    expectMatchesObstacle();
+
+    obstacle = {100, 100};  // gone without a last update
+    g.RecheckChangedNodes(blocked);
+    EXPECT_EQ(g.ChangedNodeCount(), 0);
+    expectMatchesObstacle();
+
+    // A full scan sets a new baseline: what it blocks is not rechecked as left behind.
+    obstacle = {0.f, 0.f};
+    g.ScanWith(blocked);
+    EXPECT_EQ(g.ChangedNodeCount(), 0);
+    EXPECT_EQ(blockedCount(), 4);
+}
