@@ -22,6 +22,18 @@ void AstarPath::OnDestroy() {
     if (g_active.get() == this) g_active = nullptr;
 }
 
+void AstarPath::LateUpdate() {
+    for (auto& g : graphs_) g->EndOfFrame();
+}
+
+void AstarPath::Scan() {
+    for (auto& g : graphs_) g->Scan();
+}
+
+void AstarPath::UpdateGraphs(const Bounds& bounds) {
+    for (auto& g : graphs_) g->UpdateGraphs(bounds);
+}
+
 GridGraph* AstarPath::FirstGridGraph() const {
     return graphs_.empty() ? nullptr : dynamic_cast<GridGraph*>(graphs_.front().get());
 }

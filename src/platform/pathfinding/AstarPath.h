@@ -32,6 +32,11 @@ public:
     /// kind: a configuration error that callers check before they change anything.
     GridGraph* FirstGridGraph() const;
 
+    /// Rescans every graph from the physics world.
+    void Scan();
+    /// Recomputes every graph under `bounds`; traps call this as they move.
+    void UpdateGraphs(const Bounds& bounds);
+
     /// Searches graph 0 from `from` to `to` (world points) and fills `path`. Each end is moved
     /// onto the nearest walkable node within `snapRings` rings when its own node is blocked.
     /// Returns path.found: false when graph 0 is no grid graph, an end has no walkable node
@@ -45,6 +50,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     std::vector<std::unique_ptr<NavGraph>> graphs_;

@@ -105,6 +105,20 @@ public:
     /// Which moves searches on this graph use.
     DiagonalMovement diagonalMovement = DiagonalMovement::NoCornerCutting;
 
+    // Physics. A node is blocked while a collider on `obstacleLayerMask` (triggers included)
+    // overlaps the circle of `collisionDiameter` node sizes around its centre.
+    std::uint32_t obstacleLayerMask = 1u;
+    float collisionDiameter = 1.f;
+
+    /// Marks every node from the physics world as it stands now.
+    void Scan() override;
+    /// Rescans the nodes whose test circle can reach `bounds`, at once.
+    void UpdateGraphs(const Bounds& bounds) override;
+    /// Frees the nodes earlier updates blocked where nothing covers them any more (an
+    /// obstacle that moved on or shrank between updates). Runs at the end of every frame.
+    void RecheckChangedNodes();
+    void EndOfFrame() override { RecheckChangedNodes(); }
+
     // Flat layout for the search: padded row-major arrays of (width + 2) x (depth + 2).
     int paddedWidth() const { return width_ + 2; }
     int Padded(GridPoint p) const { return (p.y + 1) * (width_ + 2) + p.x + 1; }
@@ -115,6 +129,8 @@ public:
     const std::uint8_t* moveData() const { return moves_.data(); }
 
 private:
+    float CollisionRadius() const;
+    bool ObstacleAt(Vec2 centre) const;
     GridRect Clamp(GridRect r) const;
     /// Recomputes the move masks of `changed` and the ring of nodes around it.
     void RefreshMoves(GridRect changed);

@@ -3,6 +3,8 @@
 // a scene hold other kinds, which callers that need a grid must detect.
 #include <string>
 
+#include "platform/physics/Bounds.h"
+
 namespace platform::pathfinding {
 
 class NavGraph {
@@ -11,6 +13,13 @@ public:
     NavGraph(const NavGraph&) = delete;
     NavGraph& operator=(const NavGraph&) = delete;
     virtual ~NavGraph() = default;
+
+    /// Rebuilds the whole graph from the physics world.
+    virtual void Scan() = 0;
+    /// Recomputes the part of the graph under `bounds` (world units) from the physics world.
+    virtual void UpdateGraphs(const Bounds& bounds) = 0;
+    /// Called by the owning AstarPath once per frame, after the frame's game logic.
+    virtual void EndOfFrame() {}
 
     std::string name;
 };

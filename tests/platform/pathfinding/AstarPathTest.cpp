@@ -10,7 +10,11 @@ using testing_support::EngineTest;
 
 namespace {
 
-class OtherGraph : public NavGraph {};
+class OtherGraph : public NavGraph {
+public:
+    void Scan() override {}
+    void UpdateGraphs(const Bounds&) override {}
+};
 
 }  // namespace
 
