@@ -156,10 +156,11 @@ int main(int argc, char** argv) {
                     minMs, medMs, passes, warmup);
         std::printf("us per query        min %.2f, median %.2f\n", minMs * 1000 / n,
                     medMs * 1000 / n);
-        std::printf("mean moves          %.2f\n", tally.found ? double(tally.moves) / tally.found : 0);
-        std::printf("mean cost           %.3f\n", tally.found ? tally.cost / tally.found : 0);
+        const double found = std::max(tally.found, 1);
+        std::printf("mean moves          %.2f\n", double(tally.moves) / found);
+        std::printf("mean cost           %.3f\n", tally.cost / found);
         std::printf("mean expanded       %.1f nodes per found path\n",
-                    tally.found ? double(tally.expanded) / tally.found : 0);
+                    double(tally.expanded) / found);
         std::printf("allocations/search  %g\n", allocPerSearch);
     }
     return tally.optimal == tally.checked && tally.invalid == 0 ? 0 : 1;

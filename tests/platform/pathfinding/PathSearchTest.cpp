@@ -25,6 +25,9 @@ void PrintTo(SearchAlgorithm a, std::ostream* os) {
 
 namespace {
 
+constexpr DiagonalMovement kMoveSets[] = {DiagonalMovement::Never,
+                                          DiagonalMovement::NoCornerCutting};
+
 const char* Name(DiagonalMovement m) { return m == DiagonalMovement::Never ? "4-way" : "8-way"; }
 
 class PathSearchTest : public ::testing::TestWithParam<SearchAlgorithm> {
@@ -101,7 +104,7 @@ const DrawnCase kDrawn[] = {
 TEST_P(PathSearchTest, PathSearch_ShortestOnDrawnMaps) {
     for (const DrawnCase& c : kDrawn) {
         AsciiMap map{c.rows};
-        for (DiagonalMovement m : {DiagonalMovement::Never, DiagonalMovement::NoCornerCutting})
+        for (DiagonalMovement m : kMoveSets)
             ExpectShortest(map, map.Find('S'), map.Find('G'), m, c.label);
     }
 }
@@ -116,7 +119,7 @@ TEST_P(PathSearchTest, PathSearch_ShortestOnRandomMaps) {
         for (int q = 0; q < 6; ++q) {
             GridPoint s{int(rng() % w), int(rng() % h)}, t{int(rng() % w), int(rng() % h)};
             if (!map.Free(s) || !map.Free(t)) continue;
-            for (DiagonalMovement m : {DiagonalMovement::Never, DiagonalMovement::NoCornerCutting}) {
+            for (DiagonalMovement m : kMoveSets) {
                 ExpectShortest(map, s, t, m, "seed " + std::to_string(seed));
                 reachable += !path.empty();
             }
@@ -135,7 +138,7 @@ TEST_P(PathSearchTest, PathSearch_RoutesAroundANewlyBlockedCorridor) {
                   "##.....##"}};
     map.Apply(graph);
     const GridPoint s = map.Find('S'), g = map.Find('G');
-    for (DiagonalMovement m : {DiagonalMovement::Never, DiagonalMovement::NoCornerCutting}) {
+    for (DiagonalMovement m : kMoveSets) {
         SCOPED_TRACE(Name(m));
         ASSERT_TRUE(search.Find(graph, s, g, m, path).found);
         EXPECT_EQ(path.size(), 9u);  // straight along the middle row
@@ -165,7 +168,7 @@ TEST_P(PathSearchTest, PathSearch_UnreachableGoalEndsWithNoPath) {
                   "......#...",
                   "......#..."}};
     map.Apply(graph);
-    for (DiagonalMovement m : {DiagonalMovement::Never, DiagonalMovement::NoCornerCutting}) {
+    for (DiagonalMovement m : kMoveSets) {
         path.assign(3, GridPoint{});
         PathResult r = search.Find(graph, map.Find('S'), map.Find('G'), m, path);
         EXPECT_FALSE(r.found) << Name(m);
