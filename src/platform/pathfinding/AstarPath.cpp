@@ -22,8 +22,10 @@ void AstarPath::OnDestroy() {
     if (g_active.get() == this) g_active = nullptr;
 }
 
-void AstarPath::LateUpdate() {
-    for (auto& g : graphs_) g->EndOfFrame();
+void AstarPath::LateUpdate() { FlushGraphUpdates(); }
+
+void AstarPath::FlushGraphUpdates() {
+    for (auto& g : graphs_) g->FlushUpdates();
 }
 
 void AstarPath::Scan() {
@@ -42,6 +44,7 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
     path.Clear();
     GridGraph* graph = FirstGridGraph();
     if (!graph) return false;
+    graph->FlushUpdates();  // a search sees every update asked for before it
     auto start = graph->NearestWalkable(from, snapRings);
     auto goal = graph->NearestWalkable(to, snapRings);
     if (!start || !goal) return false;

@@ -34,8 +34,11 @@ public:
 
     /// Rescans every graph from the physics world.
     void Scan();
-    /// Recomputes every graph under `bounds`; traps call this as they move.
+    /// Recomputes every graph under `bounds`; traps call this as they move. Applied before
+    /// the next search and at the end of the frame at the latest.
     void UpdateGraphs(const Bounds& bounds);
+    /// Applies the graph updates asked for so far.
+    void FlushGraphUpdates();
 
     /// Searches graph 0 from `from` to `to` (world points) and fills `path`. Each end is moved
     /// onto the nearest walkable node within `snapRings` rings when its own node is blocked.

@@ -110,14 +110,15 @@ public:
     std::uint32_t obstacleLayerMask = 1u;
     float collisionDiameter = 1.f;
 
-    /// Marks every node from the physics world as it stands now.
+    /// Marks every node from the physics world as it stands now; drops queued updates.
     void Scan() override;
-    /// Rescans the nodes whose test circle can reach `bounds`, at once.
+    /// Queues a rescan of the nodes whose test circle can reach `bounds`. Queued boxes are
+    /// applied together, against the physics world as it stands then, by FlushUpdates: traps
+    /// that move every frame cost one transform sync per frame, not one per request.
     void UpdateGraphs(const Bounds& bounds) override;
-    /// Frees the nodes earlier updates blocked where nothing covers them any more (an
-    /// obstacle that moved on or shrank between updates). Runs at the end of every frame.
-    void RecheckChangedNodes();
-    void EndOfFrame() override { RecheckChangedNodes(); }
+    /// Applies the queued boxes, then frees the nodes earlier updates blocked where nothing
+    /// covers them any more (an obstacle that moved on or shrank between updates).
+    void FlushUpdates() override;
 
     // Flat layout for the search: padded row-major arrays of (width + 2) x (depth + 2).
     int paddedWidth() const { return width_ + 2; }
@@ -140,6 +141,7 @@ private:
     float nodeSize_ = 1;
     std::vector<std::uint8_t> walkable_;  // 1 walkable, 0 blocked; the border is blocked
     std::vector<std::uint8_t> moves_;
+    std::vector<Bounds> queued_;             // update boxes waiting for FlushUpdates
     std::vector<int> changed_;               // padded indices of nodes updates have blocked
     std::vector<std::uint8_t> isChanged_;    // membership of changed_, per padded index
     std::uint64_t version_ = 0;

@@ -11,21 +11,23 @@ bool GridGraph::ObstacleAt(Vec2 centre) const {
 }
 
 void GridGraph::Scan() {
+    queued_.clear();  // the full scan sees everything they would
     Physics2D::SyncTransforms();
     ScanWith([this](Vec2 c) { return ObstacleAt(c); });
 }
 
-void GridGraph::UpdateGraphs(const Bounds& bounds) {
-    Physics2D::SyncTransforms();  // a trap asks right after moving its transform
-    const float r = CollisionRadius();
-    const GridRect rect = NodesInBox(bounds.min() - Vec2(r, r), bounds.max() + Vec2(r, r));
-    UpdateNodesWith(rect, [this](Vec2 c) { return ObstacleAt(c); });
-}
+void GridGraph::UpdateGraphs(const Bounds& bounds) { queued_.push_back(bounds); }
 
-void GridGraph::RecheckChangedNodes() {
-    if (changed_.empty()) return;
+void GridGraph::FlushUpdates() {
+    if (queued_.empty() && changed_.empty()) return;
+    // Traps ask right after moving their transforms; queries only see moves once synced.
     Physics2D::SyncTransforms();
-    RecheckChangedNodes([this](Vec2 c) { return ObstacleAt(c); });
+    const float r = CollisionRadius();
+    auto blocked = [this](Vec2 c) { return ObstacleAt(c); };
+    for (const Bounds& b : queued_)
+        UpdateNodesWith(NodesInBox(b.min() - Vec2(r, r), b.max() + Vec2(r, r)), blocked);
+    queued_.clear();
+    RecheckChangedNodes(blocked);
 }
 
 }  // namespace platform::pathfinding

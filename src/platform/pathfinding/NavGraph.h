@@ -16,10 +16,12 @@ public:
 
     /// Rebuilds the whole graph from the physics world.
     virtual void Scan() = 0;
-    /// Recomputes the part of the graph under `bounds` (world units) from the physics world.
+    /// Asks for the part of the graph under `bounds` (world units) to be recomputed from the
+    /// physics world. Graphs may queue the request until FlushUpdates.
     virtual void UpdateGraphs(const Bounds& bounds) = 0;
-    /// Called by the owning AstarPath once per frame, after the frame's game logic.
-    virtual void EndOfFrame() {}
+    /// Applies the queued updates. The owning AstarPath calls it before every search and at
+    /// the end of every frame.
+    virtual void FlushUpdates() {}
 
     std::string name;
 };

@@ -45,3 +45,19 @@ TEST_F(WalledRoom, GridGraph_UpdateInBoundsFollowsAMovingObstacle) {
     Step();
     EXPECT_EQ(grid->WalkableCount(), free);
 }
+
+TEST_F(WalledRoom, GridGraph_UpdatesApplyBeforeTheNextSearch) {
+    Wall({0.f, 0.5f}, {0.2f, 3.f});  // splits the room but for a gap at the bottom
+    astar->Scan();
+    Path path;
+    const Vec2 left{-2.f, -1.5f}, right{2.f, -1.5f};
+    ASSERT_TRUE(astar->SearchPath(left, right, path));
+
+    auto& plug = Wall({0.f, -1.5f}, {0.2f, 1.2f});
+    astar->UpdateGraphs(plug.GetComponent<BoxCollider2D>()->bounds());
+    EXPECT_FALSE(astar->SearchPath(left, right, path)) << "the search saw the plug";
+
+    plug.GetComponent<BoxCollider2D>()->SetEnabled(false);
+    astar->UpdateGraphs(plug.GetComponent<BoxCollider2D>()->bounds());
+    EXPECT_TRUE(astar->SearchPath(left, right, path));
+}
