@@ -51,20 +51,30 @@ struct MazeWorld {
     Vec2 World(GridPoint p) const { return grid->NodePosition(p); }
 };
 
-MazeWorld& World() {
+/// The shared world, built on first use; null (with the reason on stderr) when the grid file
+/// cannot be read.
+MazeWorld* World() {
     static std::unique_ptr<MazeWorld> world;
-    if (!world) {
-        world = std::make_unique<MazeWorld>();
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        try {
+            world = std::make_unique<MazeWorld>();
+        } catch (const GridFileError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return nullptr;
+        }
         if (world->grid->WalkableCount() != 6913) {
             std::fprintf(stderr, "scanned maze does not match its file\n");
             std::abort();
         }
     }
-    return *world;
+    return world.get();
 }
 
 void BM_ScanMaze(benchmark::State& state) {
-    MazeWorld& w = World();
+    if (!World()) return state.SkipWithError("no grid file");
+    MazeWorld& w = *World();
     for (auto _ : state) w.astar->Scan();
     state.counters["nodes"] = w.grid->nodeCount();
 }
@@ -73,7 +83,8 @@ BENCHMARK(BM_ScanMaze)->Unit(benchmark::kMillisecond);
 /// Saw-sized obstacles sweeping along rows, each asking for an update over its bounds after
 /// every move, then the end-of-frame flush: what moving traps cost per frame.
 void BM_TrapUpdatesPerFrame(benchmark::State& state) {
-    MazeWorld& w = World();
+    if (!World()) return state.SkipWithError("no grid file");
+    MazeWorld& w = *World();
     const int traps = static_cast<int>(state.range(0));
     std::vector<BoxCollider2D*> boxes;
     for (int i = 0; i < traps; ++i) {
@@ -98,7 +109,8 @@ BENCHMARK(BM_TrapUpdatesPerFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)
 
 /// An agent's request: snap both ends, search, build the corner list.
 void BM_AgentPathRequest(benchmark::State& state) {
-    MazeWorld& w = World();
+    if (!World()) return state.SkipWithError("no grid file");
+    MazeWorld& w = *World();
     Path path;
     size_t i = 0;
     long found = 0;
