@@ -88,6 +88,8 @@ struct ColliderRecord {
     b2Body* ownBody = nullptr;       // static body of its own
     b2Fixture* fixture = nullptr;    // null while detached or too small to touch anything
     ColliderShape shape;             // in its body's frame, as last pushed
+    Frame2D frame;                   // inputs `shape` and the own body's pose came from
+    ColliderShape local;
     Vec2 ownPosition;
     float ownRotation = 0;
     uint64_t chain = 0;
@@ -378,7 +380,9 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec) {
     rec.ownBody = world.CreateBody(&def);
     rec.ownPosition = w.position;
     rec.ownRotation = w.rotation;
-    rec.shape = ColliderShape::Place(rec.collider->LocalShape(), Frame2D{{}, 0, w.scale}, w.scale);
+    rec.frame = w;
+    rec.local = rec.collider->LocalShape();
+    rec.shape = ColliderShape::Place(rec.local, Frame2D{{}, 0, w.scale}, w.scale);
     if (!rec.shape.Degenerate()) CreateFixture(rec, rec.ownBody);
 }
 
@@ -409,10 +413,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
         rec.layer = o.layer;
         if (rec.fixture) rec.fixture->Refilter();
     }
+    ColliderShape local = rec.collider->LocalShape();
     if (rec.ownBody) {
         Frame2D w = WorldFrame(o);
-        ColliderShape shape =
-            ColliderShape::Place(rec.collider->LocalShape(), Frame2D{{}, 0, w.scale}, w.scale);
+        if (w == rec.frame && local == rec.local) return;  // the common case: nothing moved
+        rec.frame = w;
+        rec.local = local;
+        ColliderShape shape = ColliderShape::Place(local, Frame2D{{}, 0, w.scale}, w.scale);
         bool reshaped = !(shape == rec.shape);
         if (reshaped) SetFixtureShape(rec, shape, rec.ownBody);
         if (reshaped || w.position != rec.ownPosition || w.rotation != rec.ownRotation) {
