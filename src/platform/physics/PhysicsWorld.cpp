@@ -210,7 +210,6 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& br) {
     b.SetLinearDamping(rb.linearDrag_);
     b.SetAngularDamping(rb.angularDrag_);
     b.SetFixedRotation(rb.freezeRotation_);
-    b.SetGravityScale(0);
     RefreshMass(br);
 }
 
@@ -749,12 +748,15 @@ void PhysicsWorld::AddBodyForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode) {
         b.ApplyForceToCenter(B2(force), true);
 }
 
+// Out of the world, the body does not follow its transform: the transform is the truth.
 Vec2 PhysicsWorld::BodyPosition(const Rigidbody2D& rb) const {
-    return V2(impl_->Body(rb).body->GetPosition());
+    const b2Body& b = *impl_->Body(rb).body;
+    return b.IsEnabled() ? V2(b.GetPosition()) : rb.transform().position().xy();
 }
 
 float PhysicsWorld::BodyRotation(const Rigidbody2D& rb) const {
-    return impl_->Body(rb).body->GetAngle() * mathf::kRad2Deg;
+    const b2Body& b = *impl_->Body(rb).body;
+    return b.IsEnabled() ? b.GetAngle() * mathf::kRad2Deg : rb.transform().rotationZ();
 }
 
 }  // namespace platform
