@@ -11,6 +11,10 @@ struct Options {
     int frames = -1;  ///< -1: run until quit (window) or one demo round (headless)
     std::optional<uint64_t> seed;
     std::string dataDir;
+    std::optional<int> difficulty;  ///< the level's difficulty; the maze side is 4 d + 8
+    std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
+    std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
+    std::optional<int> mazeColumns;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/DumpMaze.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
 #include "platform/Platform.h"
@@ -30,6 +31,19 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", opt.dataDir, "Folder of the save file");
+    auto* difficulty = cli.add_option("--difficulty", opt.difficulty,
+                                      "Difficulty of the level: its maze is 4 D + 8 cells square")
+                           ->check(CLI::Range(0, app::kMaxDifficulty));
+    auto* dump = cli.add_option("--dump-maze", opt.dumpMaze,
+                                "Build one maze, write it to this JSON file and exit");
+    auto* rows = cli.add_option("--maze-rows", opt.mazeRows,
+                                "With --dump-maze: rows to ask the maze generator for")
+                     ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
+    auto* columns = cli.add_option("--maze-columns", opt.mazeColumns,
+                                   "With --dump-maze: columns to ask the maze generator for")
+                        ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
+    rows->needs(dump)->needs(columns)->excludes(difficulty);
+    columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -38,5 +52,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mazerace: %s (see --help)\n", e.what());
         return 2;
     }
+    if (!opt.dumpMaze.empty()) return app::RunDumpMaze(opt);
     return RunHeadless(opt);
 }
