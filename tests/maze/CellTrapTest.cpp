@@ -70,7 +70,10 @@ TEST_F(CellTrapTest, CellTrap_TurnsToTheFirstStandingWall) {
 
 TEST_F(CellTrapTest, CellTrap_KeptOnlyWhenTheDrawIsAtLeastNineTenths) {
     for (bool high : {false, true}) {
-        const uint64_t seed = SeedWithFirstDraw([&](float r) { return (r >= 0.9f) == high; });
+        // Draws just either side of nine in ten.
+        const uint64_t seed = SeedWithFirstDraw([&](float r) {
+            return high ? r >= 0.9f && r < 0.902f : r < 0.9f && r >= 0.898f;
+        });
         for (bool anyWall : {true, false}) {
             CellTrap& trap = MakeDecoration(anyWall, false, false, false);
             Random::InitState(seed);

@@ -4,6 +4,7 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,89 @@ TEST_F(MazeTest, MazeGenerator_CarvesATreeAndKeepsTheBorder) {
         }
         EXPECT_EQ(seen.size(), static_cast<size_t>(c.rows * c.columns));
         EXPECT_GE(g.carveSteps, c.rows * c.columns - 4);
+    }
+}
+
+namespace {
+
+/// The carve as its rules read, on plain flags: the room, the start drawn from its four cells,
+/// then a depth-first search that lists neighbours left, right, up, down and draws among them.
+/// Returns "UDLR" flags per cell, column by column from the bottom row.
+std::string ReferenceCarve(int rows, int columns) {
+    struct Flags {
+        bool up = true, down = true, left = true, right = true, visited = false;
+    };
+    std::vector<std::vector<Flags>> g(columns + 2, std::vector<Flags>(rows + 2));
+    auto open = [&](int x, int y, int nx, int ny) {
+        if (nx < x) g[nx][ny].right = g[x][y].left = false;
+        else if (nx > x) g[nx][ny].left = g[x][y].right = false;
+        else if (ny > y) g[nx][ny].down = g[x][y].up = false;
+        else g[nx][ny].up = g[x][y].down = false;
+    };
+    const int c = columns / 2, r = rows / 2;
+    const std::pair<int, int> room[] = {{c, r + 1}, {c + 1, r + 1}, {c, r}, {c + 1, r}};
+    open(c, r + 1, c + 1, r + 1);
+    open(c, r, c + 1, r);
+    open(c, r, c, r + 1);
+    open(c + 1, r, c + 1, r + 1);
+    for (auto [x, y] : room) g[x][y].visited = true;
+    int unvisited = rows * columns - 4;
+    auto [x, y] = room[Random::Range(0, 4)];
+    std::vector<std::pair<int, int>> stack;
+    while (unvisited > 0) {
+        std::vector<std::pair<int, int>> n;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 1 && nx <= columns && ny >= 1 && ny <= rows && !g[nx][ny].visited)
+                n.push_back({nx, ny});
+        }
+        if (!n.empty()) {
+            auto [nx, ny] = n[Random::Range(0, static_cast<int>(n.size()))];
+            stack.push_back({x, y});
+            open(x, y, nx, ny);
+            g[nx][ny].visited = true;
+            --unvisited;
+            x = nx;
+            y = ny;
+        } else if (!stack.empty()) {
+            std::tie(x, y) = stack.back();
+            stack.pop_back();
+        }
+    }
+    std::string out;
+    for (int cx = 1; cx <= columns; ++cx)
+        for (int cy = 1; cy <= rows; ++cy) {
+            const Flags& f = g[cx][cy];
+            out += std::string{f.up ? 'U' : '.', f.down ? 'D' : '.', f.left ? 'L' : '.',
+                               f.right ? 'R' : '.', ' '};
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MazeTest, MazeGenerator_CarveFollowsItsRulesDrawForDraw) {
+    struct Case {
+        int rows, columns;
+        uint64_t seed;
+    };
+    const Case cases[] = {{4, 4, 1}, {4, 4, 2}, {4, 4, 3}, {6, 8, 4}, {8, 6, 5}, {12, 12, 6}};
+    auto& g = MakeGenerator();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns) + ", seed " +
+                     std::to_string(c.seed));
+        Random::InitState(c.seed);
+        const std::string want = ReferenceCarve(c.rows, c.columns);
+        Random::InitState(c.seed);
+        Build(g, c.rows, c.columns);
+        std::string got;
+        for (int x = 1; x <= c.columns; ++x)
+            for (int y = 1; y <= c.rows; ++y) {
+                CellScript& s = At(g, x, y);
+                got += std::string{s.up ? 'U' : '.', s.down ? 'D' : '.', s.left ? 'L' : '.',
+                                   s.right ? 'R' : '.', ' '};
+            }
+        EXPECT_EQ(got, want);
     }
 }
 

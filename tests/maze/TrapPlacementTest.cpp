@@ -107,6 +107,9 @@ const SawCase kSaws[] = {
     {"a taken cell to the left blocks a vertical saw", 6, 6,
      {{3, 1}, {3, 2}, {3, 3}}, {}, {{2, 2}},
      {{{2, 2}, N}}},
+    {"column 2 looks at column 1", 6, 6,
+     {{2, 2}, {2, 3}, {2, 4}}, {}, {{1, 4}},
+     {{{1, 4}, N}}},
     {"a taken cell inside the corridor blocks it", 6, 6,
      {{3, 1}, {3, 2}, {3, 3}}, {}, {{3, 1}},
      {{{3, 1}, N}}},
@@ -213,13 +216,15 @@ TEST_F(TrapGridTest, PlaceSpike_WallOrderWithAFreeFarSide) {
 }
 
 TEST_F(TrapGridTest, PlaceSpike_OneCellInTenAndOnlyFreeInnerCells) {
-    const uint64_t high = SeedWithFirstDraw([](float r) { return r >= 0.1f; });
-    const uint64_t low = SeedWithFirstDraw([](float r) { return r < 0.1f; });
-    {
+    // Draws just either side of one in ten.
+    const uint64_t high = SeedWithFirstDraw([](float r) { return r >= 0.1f && r < 0.102f; });
+    const uint64_t low = SeedWithFirstDraw([](float r) { return r < 0.1f && r >= 0.098f; });
+    for (uint64_t seed : {high, low}) {
         MazeGenerator& g = Grid(3, 3);
-        Random::InitState(high);
+        Random::InitState(seed);
         g.PlaceSpike();
-        ExpectMarks(g, {});
+        if (seed == high) ExpectMarks(g, {});
+        else ExpectMarks(g, {{{2, 2}, TrapType::SpikeU}, {{2, 3}, N}});
         Destroy(g.sceneObject());
     }
     {
