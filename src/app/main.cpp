@@ -7,10 +7,12 @@
 #include "app/Options.h"
 #include "content/Scenes.h"
 #include "platform/Platform.h"
+#include "platform/storage/DataFolder.h"
 
 namespace {
 
 int RunHeadless(const app::Options& opt) {
+    if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
     platform::Engine engine;
     if (opt.seed) platform::Random::InitState(*opt.seed);
     game::RegisterScenes();

@@ -1,5 +1,6 @@
 #include "platform/Transform.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/Engine.h"
@@ -63,6 +64,13 @@ void Transform::SetParent(Transform* p, bool stays) {
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
     self.RefreshActivity();
+}
+
+void Transform::SetAsFirstSibling() {
+    SceneObject& self = *owner_;
+    auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
+    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {

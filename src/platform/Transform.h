@@ -22,6 +22,8 @@ public:
     /// Re-parents the object (null: to its scene's root). Keeps the world pose by default.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    /// Moves the object to the front of its parent's children (or its scene's roots).
+    void SetAsFirstSibling();
 
     Vec3 position() const;
     void SetPosition(Vec3 world);

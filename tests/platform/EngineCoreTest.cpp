@@ -270,3 +270,17 @@ TEST_F(EngineTest, EngineCore_ComponentsKeepRunningWhileManyAroundThemAreDestroy
     EXPECT_EQ(found[1], all[10]);
     EXPECT_EQ(found.back(), &late);
 }
+
+TEST_F(EngineTest, Transform_SetAsFirstSiblingReordersChildren) {
+    auto& parent = SceneObject::Create("parent");
+    auto& a = SceneObject::Create("a", &parent);
+    auto& b = SceneObject::Create("b", &parent);
+    auto& c = SceneObject::Create("c", &parent);
+    c.transform().SetAsFirstSibling();
+    ASSERT_EQ(parent.children().size(), 3u);
+    EXPECT_EQ(parent.children()[0].get(), &c);
+    EXPECT_EQ(parent.children()[1].get(), &a);
+    EXPECT_EQ(parent.children()[2].get(), &b);
+    b.transform().SetAsFirstSibling();
+    EXPECT_EQ(&parent.transform().GetChild(0).sceneObject(), &b);
+}

@@ -1,0 +1,43 @@
+#include "profile/SaveSystem.h"
+
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SafeFile.h"
+#include "profile/Data.h"
+
+namespace game {
+
+std::filesystem::path SaveSystem::SavePath() { return platform::DataFolder::Path() / kFileName; }
+
+bool SaveSystem::SaveFileExists() {
+    std::error_code ec;
+    return std::filesystem::symlink_status(SavePath(), ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+bool SaveSystem::SavePlayer(const Data& data) {
+    std::vector<uint8_t> bytes = EncodePlayerData(PlayerData(data));
+    return platform::SafeFile::WriteAtomically(SavePath(), bytes);
+}
+
+std::optional<PlayerData> SaveSystem::LoadPlayer(const Data& inData) {
+    const std::filesystem::path path = SavePath();
+    if (!SaveFileExists() && !SavePlayer(inData)) return std::nullopt;
+
+    std::string why;
+    auto bytes = platform::SafeFile::Read(path, kMaxFileBytes, &why);
+    if (bytes) {
+        if (auto record = DecodePlayerData(*bytes, &why)) return record;
+    }
+    // Keep the player's file for whoever can mend it; play on with the profile in hand.
+    auto aside = platform::SafeFile::SetAside(path);
+    platform::Log::Warn("the save file " + path.string() + " cannot be read (" + why + "); " +
+                        (aside ? "kept as " + aside->filename().string() : "left in place") +
+                        ", starting from the default profile");
+    if (aside) SavePlayer(inData);
+    return std::nullopt;
+}
+
+}  // namespace game
