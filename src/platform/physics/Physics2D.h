@@ -1,0 +1,49 @@
+#pragma once
+// Game-facing 2D physics queries and settings. Queries take a 32-bit layer mask: a collider
+// counts when bit (its object's layer mod 32) is set. Triggers are found like solid colliders.
+// Results come in collider order (the order in which colliders were first switched on).
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/physics/RayHit.h"
+
+namespace platform {
+
+class Collider2D;
+
+class Physics2D {
+  public:
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    /// Nearest collider on `layerMask` along the ray from `origin` in `direction` (any length,
+    /// not zero) up to `distance` world units. A collider that contains the origin is not hit.
+    static RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+
+    /// Every collider on `layerMask` overlapping the circle; touching counts. Allocates the
+    /// returned vector: in per-step code use the overload below.
+    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask);
+    /// As above into `results` (cleared first, its storage reused); returns the count.
+    static int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results,
+                                uint32_t layerMask);
+    /// The first collider on `layerMask` overlapping the circle, or null.
+    static Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask);
+    /// The first collider on `layerMask` overlapping the unrotated box, or null.
+    static Collider2D* OverlapBox(Vec2 center, Vec2 size, uint32_t layerMask);
+    /// Every collider on `layerMask` overlapping the unrotated box, into `results`.
+    static int OverlapBoxAll(Vec2 center, Vec2 size, std::vector<Collider2D*>& results,
+                             uint32_t layerMask);
+
+    /// Layer collision matrix (layers 0..31; every pair collides at first). Ignored pairs
+    /// neither block each other nor make trigger calls; queries do not use the matrix.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    /// The layers that colliders on `layer` collide with.
+    static uint32_t GetLayerCollisionMask(int layer);
+
+    /// Pushes transform changes made since the last step into the simulation now, for queries
+    /// that must see objects where they were just moved.
+    static void SyncTransforms();
+};
+
+}  // namespace platform
