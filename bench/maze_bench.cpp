@@ -8,6 +8,7 @@
 
 #include "content/MazeContent.h"
 #include "maze/MazeGenerator.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -29,12 +30,15 @@ struct World {
 };
 
 /// The pacing collapsed: the layout never pauses (CellsPerCall above any row count) and the
-/// carve's frames follow each other with nothing else to do. Times GenerateMaze up to the end
-/// of the frame in which every cell has settled and its destroyed trap objects are gone.
+/// carve's frames follow each other taking no time, so nothing else (no physics step) runs
+/// between its steps. Times GenerateMaze up to the end of the frame in which every cell has
+/// settled and its destroyed trap objects are gone, then one push of every collider into the
+/// physics simulation.
 void BM_BuildMazeBackToBack(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto content = platform::ContentFile::Load("maze");
     long frames = 0;
+    double syncMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(content);
@@ -43,19 +47,25 @@ void BM_BuildMazeBackToBack(benchmark::State& state) {
         world->generator->GenerateMaze(side, side);
         frames = 0;
         while (!world->finished) {
-            world->engine->Step(kDt);
+            world->engine->Step(0);
             ++frames;
         }
+        const auto t0 = std::chrono::steady_clock::now();
+        platform::Physics2D::SyncTransforms();
+        syncMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
         state.PauseTiming();
         world.reset();  // tearing the scene down is not building it
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["collidersMs"] = syncMs;
     state.SetLabel(std::to_string(side) + " x " + std::to_string(side));
 }
 
-/// The pacing as shipped (CellsPerCall from maze.json, ten carve steps a frame): the dearest
-/// single frame of a generation, the last one (every cell settles) included.
+/// The pacing as shipped (CellsPerCall from maze.json, ten carve steps a frame) at 30 frames a
+/// second, physics steps included: the dearest single frame of a generation, the last one
+/// (every cell settles) included.
 void BM_PacedGenerationWorstFrame(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto content = platform::ContentFile::Load("maze");

@@ -10,6 +10,7 @@
 #include "maze/LightController.h"
 #include "maze/MazeGenerator.h"
 #include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -188,8 +189,7 @@ SceneObject& AddWall(SceneObject& root, const CellLook& c, const char* name, Vec
     SpriteLook look = c.wall;
     look.size = size;
     AddSprite(wall, look);
-    // NOTE: the wall's BoxCollider2D (size `size`, layer "Walls") arrives with the physics
-    // components.
+    wall.AddComponent<platform::BoxCollider2D>().SetSize(size);
     return wall;
 }
 
@@ -205,11 +205,13 @@ void BuildCell(SceneObject& root, const CellLook& c) {
     cell.wallU = AddWall(root, c, "WallU", {0, half}, {length, c.wallThickness});
     cell.wallD = AddWall(root, c, "WallD", {0, -half}, {length, c.wallThickness});
 
+    // The inner area tells traps whether a body is inside this cell rather than behind a wall.
     SceneObject& inside = Child(root, "Inside", {0, 0});
     inside.layer = c.insideLayer;
-    // NOTE: the inner trigger area's BoxCollider2D (insideSize square, trigger) arrives with
-    // the physics components.
-    cell.insideCellCollider = inside;
+    auto& insideArea = inside.AddComponent<platform::BoxCollider2D>();
+    insideArea.SetSize({c.insideSize, c.insideSize});
+    insideArea.SetTrigger(true);
+    cell.insideCellCollider = insideArea;
 
     SceneObject& quad = Child(root, "TrapQuad", {0, 0});
     AddSprite(quad, c.trapQuad);

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
+#include "platform/physics/BoxCollider2D.h"
 
 namespace game {
 
@@ -35,8 +36,8 @@ public:
     bool right = true;
     bool hasTrap = false;  ///< holds a trap or is reserved by one
     TrapType Trap = TrapType::None;
-    /// The inner trigger area (an object with a box trigger collider); nothing reads it.
-    platform::Ref<platform::SceneObject> insideCellCollider;
+    /// The inner trigger area; nothing reads it.
+    platform::Ref<platform::BoxCollider2D> insideCellCollider;
     platform::Ref<platform::SceneObject> Saw;
     platform::Ref<platform::SceneObject> Spike;
     platform::Ref<platform::SceneObject> TrapQuad;

@@ -85,6 +85,8 @@ platform::Routine MazeGenerator::CreateLayout() {
     InitValues();
     // A pace below 1 would divide by zero; it means "no pause before the next row".
     const int perCall = std::max(CellsPerCall, 1);
+    allCells.reserve(static_cast<size_t>(mazeRows) * static_cast<size_t>(mazeColumns));
+    unvisited.reserve(static_cast<size_t>(mazeRows) * static_cast<size_t>(mazeColumns));
     const float x0 = cellSize * 0.5f - cellSize * static_cast<float>(mazeColumns / 2);
     const float y0 = cellSize * 0.5f - cellSize * static_cast<float>(mazeRows / 2);
     Vec2 spawn{x0, y0};

@@ -4,6 +4,7 @@
 // Both the layout and the carve are frame routines, so a loading display keeps animating.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -28,9 +29,12 @@ public:
         int unvisitedSlot = -1;  ///< index in `unvisited`, -1 once visited
     };
 
+    /// Grid keys are whole numbers: mixing their integer values is enough and far cheaper than
+    /// hashing the float bytes.
     struct GridKeyHash {
         size_t operator()(platform::Vec2 p) const noexcept {
-            return std::hash<float>{}(p.x) * 31u ^ std::hash<float>{}(p.y);
+            const auto x = static_cast<int64_t>(p.x), y = static_cast<int64_t>(p.y);
+            return static_cast<size_t>(x * 0x9E3779B1LL + y);
         }
     };
 

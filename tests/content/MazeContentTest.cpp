@@ -1,5 +1,6 @@
 // The cell template from maze.json: its parts, their geometry once a cell has settled, and the
 // wiring of CellStart.
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "maze/CellVisual.h"
 #include "maze/LightController.h"
 #include "maze/MazeGenerator.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -54,6 +57,11 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
         EXPECT_EQ(wall->transform().localPosition, Vec3(at));
         EXPECT_EQ(wall->layer, 8);
         EXPECT_TRUE(wall->activeSelf());
+        auto* box = wall->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isTrigger());
+        // Each wall spans the whole side and overlaps its neighbours at the corners.
+        EXPECT_GT(std::max(box->size().x, box->size().y), cellSize);
     }
     EXPECT_TRUE(cell.up && cell.down && cell.left && cell.right);
     EXPECT_FALSE(cell.hasTrap);
@@ -62,14 +70,17 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
         EXPECT_FALSE((*trap)->activeSelf()) << (*trap)->name << " starts switched off";
     }
     ASSERT_TRUE(cell.insideCellCollider);
-    EXPECT_EQ(cell.insideCellCollider->layer, 12);
+    EXPECT_EQ(cell.insideCellCollider->sceneObject().layer, 12);
+    EXPECT_TRUE(cell.insideCellCollider->isTrigger());
+    EXPECT_LT(cell.insideCellCollider->size().x, cellSize) << "inside the walls";
 
     // Culling shows and hides looks only: never walls, the inner area or the traps, whose
     // routines would stop with them.
     ASSERT_FALSE(cell.CullObjects.empty());
     for (auto& culled : cell.CullObjects)
-        for (const Ref<SceneObject>& kept : {cell.wallL, cell.wallR, cell.wallU, cell.wallD,
-                                             cell.insideCellCollider, cell.Saw, cell.Spike})
+        for (const Ref<SceneObject>& kept :
+             {cell.wallL, cell.wallR, cell.wallU, cell.wallD,
+              Ref<SceneObject>(cell.insideCellCollider->sceneObject()), cell.Saw, cell.Spike})
             EXPECT_FALSE(IsUnder(kept.get(), culled.get())) << kept->name << " under " << culled->name;
 
     auto lamps = root.GetComponentsInChildren<CellLight>(true);
@@ -158,6 +169,34 @@ TEST_F(MazeContentTest, CellTemplate_CorridorLampTurnsForAHorizontalCorridor) {
     EXPECT_FALSE(lamps[0]->sceneObject().activeSelf());
     EXPECT_TRUE(lamps[1]->sceneObject().activeSelf());
     EXPECT_FLOAT_EQ(lamps[1]->transform().localEulerAngles.z, 90);
+}
+
+TEST_F(MazeContentTest, CellTemplate_WallsAndInsideAreasInAGeneratedMaze) {
+    auto& g = SceneObject::Create("MazeGenerator").AddComponent<game::MazeGenerator>();
+    game::ConfigureMazeGenerator(g, content);
+    bool finished = false;
+    g.MazeGenerationFinished.AddListener([&] { finished = true; });
+    g.GenerateMaze(4, 4);
+    ASSERT_TRUE(engine.StepUntil([&] { return finished; }, 1000));
+    Step();
+    const uint32_t walls = 1u << 8, inside = 1u << 12;
+    for (int x = 1; x <= 4; ++x)
+        for (int y = 1; y <= 4; ++y) {
+            CellScript& cell = *g.CellAt(x, y)->cScript;
+            SCOPED_TRACE(cell.sceneObject().name);
+            const Vec2 centre = cell.transform().position().xy();
+            // A probe at the centre finds this cell's own inside area and no wall.
+            Collider2D* found = Physics2D::OverlapBox(centre, {1, 1}, inside);
+            EXPECT_EQ(found, cell.insideCellCollider.get());
+            EXPECT_EQ(Physics2D::OverlapBox(centre, {1, 1}, walls), nullptr);
+            // A wall's collider stands exactly where its flag says it does.
+            const float h = cellSize / 2;
+            const std::pair<bool, Vec2> sides[] = {
+                {cell.left, {-h, 0}}, {cell.right, {h, 0}}, {cell.up, {0, h}}, {cell.down, {0, -h}}};
+            for (auto [stands, at] : sides)
+                EXPECT_EQ(Physics2D::OverlapBox(centre + at, {0.05f, 0.05f}, walls) != nullptr, stands)
+                    << at.x << "," << at.y;
+        }
 }
 
 TEST_F(MazeContentTest, ConfigureMazeGenerator_ReadsTheGeneratorSettings) {
