@@ -437,6 +437,30 @@ TEST_F(MazeTest, MazeGenerator_GeneratingDuringAGenerationStopsTheOldOne) {
     }
 }
 
+TEST_F(MazeTest, MazeGenerator_GeneratingFromTheFinishedEventBuildsTheNextMaze) {
+    auto& g = MakeGenerator(2, 100);
+    bool again = true;
+    Ref<SceneObject> firstParent;
+    g.MazeGenerationFinished.AddListener([&] {
+        if (!again) return;
+        again = false;
+        firstParent = g.mazeParent;
+        g.GenerateMaze(6, 4);
+    });
+    g.GenerateMaze(4, 4);
+    ASSERT_TRUE(engine.StepUntil([&] { return finishedCount == 2; }, 1000));
+    Step();
+    EXPECT_FALSE(firstParent);
+    EXPECT_EQ(g.mazeRows, 6);
+    EXPECT_EQ(g.allCells.size(), 24u);
+    EXPECT_EQ(FindObjectsOfType<CellScript>().size(), 24u);
+    int open = 0;
+    ForEachPair(g, [&](CellScript& a, CellScript&, bool horizontal) {
+        open += horizontal ? !a.right : !a.up;
+    });
+    EXPECT_EQ(open, 24);
+}
+
 TEST_F(MazeTest, MazeGenerator_SelfBuildGeneratesAtCreation) {
     Template tpl("SelfBuilding", [](SceneObject& root) {
         auto& g = root.AddComponent<MazeGenerator>();
