@@ -245,29 +245,31 @@ TEST_F(EngineTest, EngineCore_FirstUpdateWaitsUntilTheComponentGoesLive) {
 }
 
 TEST_F(EngineTest, EngineCore_ComponentsKeepRunningWhileManyAroundThemAreDestroyed) {
-    std::vector<CountsUpdates*> all;
+    std::vector<Ref<CountsUpdates>> all;
     for (int i = 0; i < 200; ++i)
-        all.push_back(&SceneObject::Create("n" + std::to_string(i)).AddComponent<CountsUpdates>());
+        all.emplace_back(SceneObject::Create("n" + std::to_string(i)).AddComponent<CountsUpdates>());
     Step();
+    auto destroy = [&](int i) {
+        if (i % 10 != 0 && all[i].alive()) Destroy(all[i]->sceneObject());
+    };
     // Destroy a few per frame, as a carve knocks down walls, then everything but every tenth.
     for (int frame = 0; frame < 50; ++frame) {
-        for (int k = 0; k < 3; ++k) {
-            const int i = (frame * 3 + k) % 200;
-            if (i % 10 != 0 && !all[i]->IsDying()) Destroy(all[i]->sceneObject());
-        }
+        for (int k = 0; k < 3; ++k) destroy((frame * 3 + k) % 200);
         Step();
     }
-    for (int i = 0; i < 200; ++i)
-        if (i % 10 != 0 && !all[i]->IsDying()) Destroy(all[i]->sceneObject());
+    for (int i = 0; i < 200; ++i) destroy(i);
     Step();
     auto& late = SceneObject::Create("late").AddComponent<CountsUpdates>();
     Step(2);
-    for (int i = 0; i < 200; i += 10) EXPECT_EQ(all[i]->updates, 54) << i;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 0) EXPECT_EQ(all[i]->updates, 54) << i;
+        else EXPECT_FALSE(all[i]) << i;
+    }
     EXPECT_EQ(late.updates, 2);
     auto found = FindObjectsOfType<CountsUpdates>();
     ASSERT_EQ(found.size(), 21u);
-    EXPECT_EQ(found.front(), all[0]);
-    EXPECT_EQ(found[1], all[10]);
+    EXPECT_EQ(found.front(), all[0].get());
+    EXPECT_EQ(found[1], all[10].get());
     EXPECT_EQ(found.back(), &late);
 }
 
