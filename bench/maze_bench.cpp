@@ -8,8 +8,8 @@
 
 #include "content/MazeContent.h"
 #include "maze/MazeGenerator.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/Platform.h"
+#include "platform/physics/Physics2D.h"
 
 namespace {
 

@@ -85,7 +85,9 @@ Json DescribeCell(const MazeGenerator::Cell& cell, int cellStarts) {
         {"left", s.left},
         {"right", s.right},
         {"wallObjects",
-         {{"up", s.wallU.alive()}, {"down", s.wallD.alive()}, {"left", s.wallL.alive()},
+         {{"up", s.wallU.alive()},
+          {"down", s.wallD.alive()},
+          {"left", s.wallL.alive()},
           {"right", s.wallR.alive()}}},
         {"hasTrap", s.hasTrap},
         {"trap", game::TrapTypeName(s.Trap)},
@@ -181,8 +183,8 @@ int RunDumpMaze(const Options& opt) {
     const long cells = static_cast<long>(generator.mazeRows) * generator.mazeColumns;
     const long maxFrames = 4 * cells + 100;
     for (long frame = 0; !settled.finished && frame < maxFrames; ++frame) engine.Step(dt);
-    if (!settled.finished) return Fail("the maze was not finished after " +
-                                       std::to_string(maxFrames) + " frames");
+    if (!settled.finished)
+        return Fail("the maze was not finished after " + std::to_string(maxFrames) + " frames");
     if (settled.total != static_cast<int>(generator.allCells.size()))
         return Fail("only " + std::to_string(settled.total) + " of " +
                     std::to_string(generator.allCells.size()) + " cells settled");

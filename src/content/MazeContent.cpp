@@ -278,9 +278,8 @@ void BuildCell(SceneObject& root, const CellLook& c) {
 }  // namespace
 
 platform::Template MakeCellTemplate(const ContentFile& maze) {
-    return platform::Template("Cell", [look = ReadCellLook(maze)](SceneObject& root) {
-        BuildCell(root, look);
-    });
+    return platform::Template(
+        "Cell", [look = ReadCellLook(maze)](SceneObject& root) { BuildCell(root, look); });
 }
 
 void ConfigureMazeGenerator(MazeGenerator& generator, const ContentFile& maze) {

@@ -29,8 +29,10 @@ void CellLight::CornerLamp() {
 
 void CellLight::CorridorLamp() {
     if (left && right && !up && !down) return;
-    if (up && down && !left && !right) transform().localEulerAngles.z += 90;
-    else sceneObject().SetActive(false);
+    if (up && down && !left && !right)
+        transform().localEulerAngles.z += 90;
+    else
+        sceneObject().SetActive(false);
 }
 
 }  // namespace game

@@ -55,10 +55,18 @@ void CellScript::CellWalls() {
                 SwitchOn(Saw);
                 Remove(Spike);
                 break;
-            case T::SpikeU: spike(-90); break;
-            case T::SpikeR: spike(-180); break;
-            case T::SpikeD: spike(-270); break;
-            case T::SpikeL: spike(0); break;
+            case T::SpikeU:
+                spike(-90);
+                break;
+            case T::SpikeR:
+                spike(-180);
+                break;
+            case T::SpikeD:
+                spike(-270);
+                break;
+            case T::SpikeL:
+                spike(0);
+                break;
             case T::Visual:
                 SwitchOn(TrapQuad);
                 Remove(Spike);
@@ -87,14 +95,22 @@ void CellScript::OnBecameInvisible() {
 const char* TrapTypeName(CellScript::TrapType type) {
     using T = CellScript::TrapType;
     switch (type) {
-        case T::SawHoriz: return "SawHoriz";
-        case T::SawVert: return "SawVert";
-        case T::SpikeU: return "SpikeU";
-        case T::SpikeR: return "SpikeR";
-        case T::SpikeD: return "SpikeD";
-        case T::SpikeL: return "SpikeL";
-        case T::Visual: return "Visual";
-        case T::None: return "None";
+        case T::SawHoriz:
+            return "SawHoriz";
+        case T::SawVert:
+            return "SawVert";
+        case T::SpikeU:
+            return "SpikeU";
+        case T::SpikeR:
+            return "SpikeR";
+        case T::SpikeD:
+            return "SpikeD";
+        case T::SpikeL:
+            return "SpikeL";
+        case T::Visual:
+            return "Visual";
+        case T::None:
+            return "None";
     }
     return "TrapType(other)";
 }

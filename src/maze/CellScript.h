@@ -21,8 +21,8 @@ public:
         SpikeR = 3,
         SpikeD = 4,
         SpikeL = 5,
-        Visual = 6,    ///< a further cell of a saw corridor: only the floor marking shows
-        None = 7,      ///< no trap object; also a cell that a neighbouring trap reserves
+        Visual = 6,  ///< a further cell of a saw corridor: only the floor marking shows
+        None = 7,    ///< no trap object; also a cell that a neighbouring trap reserves
     };
 
     platform::Ref<platform::SceneObject> wallL;

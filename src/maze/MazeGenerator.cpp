@@ -21,7 +21,9 @@ std::vector<Ref<MazeGenerator>>& Generators() {
     return list;
 }
 
-int Whole(float v) { return static_cast<int>(std::lround(v)); }
+int Whole(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -63,15 +65,21 @@ void MazeGenerator::GenerateMaze(int rows, int columns) {
     layoutRoutine_ = StartRoutine(CreateLayout());
 }
 
-void MazeGenerator::MakeLevel() { GenerateMaze(mazeRows, mazeColumns); }
+void MazeGenerator::MakeLevel() {
+    GenerateMaze(mazeRows, mazeColumns);
+}
 
 void MazeGenerator::DeleteMaze() {
     if (mazeParent) platform::Destroy(*mazeParent);
 }
 
-void MazeGenerator::MakeExit() { MazeGenerationFinished.Invoke(); }
+void MazeGenerator::MakeExit() {
+    MazeGenerationFinished.Invoke();
+}
 
-void MazeGenerator::RunAlgorithm() { carveRoutine_ = StartRoutine(Carve()); }
+void MazeGenerator::RunAlgorithm() {
+    carveRoutine_ = StartRoutine(Carve());
+}
 
 void MazeGenerator::InitValues() {
     if (IsOdd(mazeRows)) mazeRows -= 1;
@@ -114,7 +122,8 @@ void MazeGenerator::GenerateCell(Vec2 pos, Vec2 keyPos) {
     platform::SceneObject& obj =
         platform::Instantiate(cellTemplate, platform::Vec3{pos.x, pos.y, 0}, 0, mazeParent.get());
     cell.cellObject = obj;
-    obj.name = "Cell - X:" + std::to_string(Whole(keyPos.x)) + " Y:" + std::to_string(Whole(keyPos.y));
+    obj.name =
+        "Cell - X:" + std::to_string(Whole(keyPos.x)) + " Y:" + std::to_string(Whole(keyPos.y));
     cell.cScript = obj.GetComponent<CellScript>();
     if (disableCellSprite)
         if (auto* sprite = obj.GetComponent<platform::SpriteRenderer>()) sprite->SetEnabled(false);
@@ -213,11 +222,20 @@ void MazeGenerator::RemoveWall(CellScript& cScript, int wallID) {
         flag = false;
     };
     switch (wallID) {
-        case 1: knockDown(cScript.wallL, cScript.left); break;
-        case 2: knockDown(cScript.wallR, cScript.right); break;
-        case 3: knockDown(cScript.wallU, cScript.up); break;
-        case 4: knockDown(cScript.wallD, cScript.down); break;
-        default: break;
+        case 1:
+            knockDown(cScript.wallL, cScript.left);
+            break;
+        case 2:
+            knockDown(cScript.wallR, cScript.right);
+            break;
+        case 3:
+            knockDown(cScript.wallU, cScript.up);
+            break;
+        case 4:
+            knockDown(cScript.wallD, cScript.down);
+            break;
+        default:
+            break;
     }
 }
 
@@ -226,7 +244,9 @@ MazeGenerator::Cell* MazeGenerator::CellAt(int x, int y) {
     return it == allCells.end() ? nullptr : &it->second;
 }
 
-CellScript& MazeGenerator::ScriptAt(int x, int y) { return *CellAt(x, y)->cScript; }
+CellScript& MazeGenerator::ScriptAt(int x, int y) {
+    return *CellAt(x, y)->cScript;
+}
 
 void MazeGenerator::AddUnvisited(Cell& cell) {
     cell.unvisitedSlot = static_cast<int>(unvisited.size());

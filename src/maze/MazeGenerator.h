@@ -43,7 +43,7 @@ public:
     platform::Template cellTemplate;
     bool disableCellSprite = false;
     platform::Event<> MazeGenerationFinished;
-    int CellsPerCall = 3;   ///< layout pacing: a column pauses after every CellsPerCall rows
+    int CellsPerCall = 3;    ///< layout pacing: a column pauses after every CellsPerCall rows
     int ActivatedCells = 0;  ///< cells created so far; never reset by the generator
     int centreSize = 2;
     std::unordered_map<platform::Vec2, Cell, GridKeyHash> allCells;
@@ -54,16 +54,16 @@ public:
     std::array<Cell*, 4> centreCells{};
     Cell* currentCell = nullptr;
     Cell* checkCell = nullptr;
-    std::array<platform::Vec2, 4> neighbourPositions{
-        platform::Vec2{-1, 0}, platform::Vec2{1, 0}, platform::Vec2{0, 1}, platform::Vec2{0, -1}};
+    std::array<platform::Vec2, 4> neighbourPositions{platform::Vec2{-1, 0}, platform::Vec2{1, 0},
+                                                     platform::Vec2{0, 1}, platform::Vec2{0, -1}};
     float cellSize = 1;
     bool SelfBuild = false;
     platform::Ref<platform::SceneObject> mazeParent;
 
     // Pacing figures of the latest generation, for tools and tests.
-    int layoutFrames = 0;  ///< frames the layout routine waited
-    int carveFrames = 0;   ///< frames the carve routine waited
-    int carveSteps = 0;    ///< steps of the carve loop, forward and backtrack
+    int layoutFrames = 0;       ///< frames the layout routine waited
+    int carveFrames = 0;        ///< frames the carve routine waited
+    int carveSteps = 0;         ///< steps of the carve loop, forward and backtrack
     Cell* startCell = nullptr;  ///< the room cell the carve started from: the room's doorway
 
     /// The scene's maze generator (the first one on an active object), or null.

@@ -7,15 +7,23 @@ namespace {
 
 using TrapType = CellScript::TrapType;
 
-bool IsVerticalPiece(const CellScript& c) { return c.left && c.right && !c.up && !c.down; }
-bool IsHorizontalPiece(const CellScript& c) { return c.up && c.down && !c.left && !c.right; }
-bool IsFree(const CellScript& c) { return !c.hasTrap; }
+bool IsVerticalPiece(const CellScript& c) {
+    return c.left && c.right && !c.up && !c.down;
+}
+bool IsHorizontalPiece(const CellScript& c) {
+    return c.up && c.down && !c.left && !c.right;
+}
+bool IsFree(const CellScript& c) {
+    return !c.hasTrap;
+}
 
 void Place(CellScript& c, TrapType type) {
     c.Trap = type;
     c.hasTrap = true;
 }
-void Reserve(CellScript& c) { c.hasTrap = true; }
+void Reserve(CellScript& c) {
+    c.hasTrap = true;
+}
 
 // Conditions in the order they are tested; the draw comes last, so a place that does not fit
 // costs no random number.

@@ -81,7 +81,8 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
         for (const Ref<SceneObject>& kept :
              {cell.wallL, cell.wallR, cell.wallU, cell.wallD,
               Ref<SceneObject>(cell.insideCellCollider->sceneObject()), cell.Saw, cell.Spike})
-            EXPECT_FALSE(IsUnder(kept.get(), culled.get())) << kept->name << " under " << culled->name;
+            EXPECT_FALSE(IsUnder(kept.get(), culled.get()))
+                << kept->name << " under " << culled->name;
 
     auto lamps = root.GetComponentsInChildren<CellLight>(true);
     ASSERT_EQ(lamps.size(), 2u);
@@ -111,9 +112,9 @@ TEST_F(MazeContentTest, CellTemplate_TrapsTurnOntoTheirWalls) {
         Vec2 right;  ///< its local x axis: spikes push out, saws come out along it
     };
     const Case cases[] = {
-        {TrapType::SpikeL, {-1, 0}, {1, 0}},  {TrapType::SpikeU, {0, 1}, {0, -1}},
-        {TrapType::SpikeR, {1, 0}, {-1, 0}},  {TrapType::SpikeD, {0, -1}, {0, 1}},
-        {TrapType::SawVert, {-1, 0}, {1, 0}},  // hides in the left wall, runs down
+        {TrapType::SpikeL, {-1, 0}, {1, 0}},   {TrapType::SpikeU, {0, 1}, {0, -1}},
+        {TrapType::SpikeR, {1, 0}, {-1, 0}},   {TrapType::SpikeD, {0, -1}, {0, 1}},
+        {TrapType::SawVert, {-1, 0}, {1, 0}},   // hides in the left wall, runs down
         {TrapType::SawHoriz, {0, -1}, {0, 1}},  // hides in the lower wall, runs right
     };
     for (const Case& c : cases) {
@@ -191,10 +192,13 @@ TEST_F(MazeContentTest, CellTemplate_WallsAndInsideAreasInAGeneratedMaze) {
             EXPECT_EQ(Physics2D::OverlapBox(centre, {1, 1}, walls), nullptr);
             // A wall's collider stands exactly where its flag says it does.
             const float h = cellSize / 2;
-            const std::pair<bool, Vec2> sides[] = {
-                {cell.left, {-h, 0}}, {cell.right, {h, 0}}, {cell.up, {0, h}}, {cell.down, {0, -h}}};
+            const std::pair<bool, Vec2> sides[] = {{cell.left, {-h, 0}},
+                                                   {cell.right, {h, 0}},
+                                                   {cell.up, {0, h}},
+                                                   {cell.down, {0, -h}}};
             for (auto [stands, at] : sides)
-                EXPECT_EQ(Physics2D::OverlapBox(centre + at, {0.05f, 0.05f}, walls) != nullptr, stands)
+                EXPECT_EQ(Physics2D::OverlapBox(centre + at, {0.05f, 0.05f}, walls) != nullptr,
+                          stands)
                     << at.x << "," << at.y;
         }
 }

@@ -28,7 +28,9 @@ std::string Name(Walls w) {
 }
 
 /// Every pattern of four walls, in binary order.
-Walls Pattern(int bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0}; }
+Walls Pattern(int bits) {
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
 
 class CellLightTest : public EngineTest {
 protected:
@@ -61,11 +63,16 @@ TEST_F(CellLightTest, CellLight_CornerLampTakesTheCornerOfTwoAdjacentWalls) {
         bool on = true;
         Vec3 want = designed;
         const int count = w.up + w.right + w.down + w.left;
-        if (count == 2 && w.up && w.left) want = {-0.6f, 0.6f, 0.25f};
-        else if (count == 2 && w.up && w.right) want = {0.6f, 0.6f, 0.25f};
-        else if (count == 2 && w.down && w.right) want = {0.6f, -0.6f, 0.25f};
-        else if (count == 2 && w.down && w.left) want = {-0.6f, -0.6f, 0.25f};
-        else on = false;  // corridors, dead ends, crossings, closed cells
+        if (count == 2 && w.up && w.left)
+            want = {-0.6f, 0.6f, 0.25f};
+        else if (count == 2 && w.up && w.right)
+            want = {0.6f, 0.6f, 0.25f};
+        else if (count == 2 && w.down && w.right)
+            want = {0.6f, -0.6f, 0.25f};
+        else if (count == 2 && w.down && w.left)
+            want = {-0.6f, -0.6f, 0.25f};
+        else
+            on = false;  // corridors, dead ends, crossings, closed cells
         EXPECT_EQ(lamp.sceneObject().activeSelf(), on);
         EXPECT_EQ(lamp.transform().localPosition, want);
         // The copied flags are the cell's.
@@ -86,7 +93,8 @@ TEST_F(CellLightTest, CellLight_CorridorLampFollowsStraightCorridors) {
         const bool horizontal = w.up && w.down && !w.left && !w.right;
         EXPECT_EQ(lamp.sceneObject().activeSelf(), vertical || horizontal);
         EXPECT_FLOAT_EQ(lamp.transform().localEulerAngles.z, horizontal ? 95 : 5);
-        EXPECT_EQ(lamp.transform().localPosition, Vec3(0.1f, 0, 0)) << "a corridor lamp never moves";
+        EXPECT_EQ(lamp.transform().localPosition, Vec3(0.1f, 0, 0))
+            << "a corridor lamp never moves";
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(CellTrapTest, CellTrap_TurnsToTheFirstStandingWall) {
         float rotation;
     };
     const Case cases[] = {
-        {true, true, true, true, true, 0},     // left first: designed there
+        {true, true, true, true, true, 0},  // left first: designed there
         {false, false, false, true, true, 0},
         {true, true, true, false, true, 270},  // then up
         {true, false, false, false, true, 270},
@@ -71,9 +71,8 @@ TEST_F(CellTrapTest, CellTrap_TurnsToTheFirstStandingWall) {
 TEST_F(CellTrapTest, CellTrap_KeptOnlyWhenTheDrawIsAtLeastNineTenths) {
     for (bool high : {false, true}) {
         // Draws just either side of nine in ten.
-        const uint64_t seed = SeedWithFirstDraw([&](float r) {
-            return high ? r >= 0.9f && r < 0.902f : r < 0.9f && r >= 0.898f;
-        });
+        const uint64_t seed = SeedWithFirstDraw(
+            [&](float r) { return high ? r >= 0.9f && r < 0.902f : r < 0.9f && r >= 0.898f; });
         for (bool anyWall : {true, false}) {
             CellTrap& trap = MakeDecoration(anyWall, false, false, false);
             Random::InitState(seed);

@@ -59,8 +59,8 @@ protected:
 
     /// Calls `f(a, b, horizontal)` for every pair of side-by-side cells: b right of a when
     /// `horizontal`, else b above a.
-    static void ForEachPair(MazeGenerator& g,
-                            const std::function<void(CellScript&, CellScript&, bool horizontal)>& f) {
+    static void ForEachPair(
+        MazeGenerator& g, const std::function<void(CellScript&, CellScript&, bool horizontal)>& f) {
         for (int x = 1; x <= g.mazeColumns; ++x)
             for (int y = 1; y <= g.mazeRows; ++y) {
                 if (x < g.mazeColumns) f(At(g, x, y), At(g, x + 1, y), true);

@@ -23,8 +23,8 @@ struct SizeCase {
 };
 
 constexpr SizeCase kSizes[] = {
-    {5, 7, 4, 6}, {3, 3, 4, 4}, {0, 0, 4, 4}, {-1, -6, 4, 4}, {-3, 9, 4, 8}, {6, 4, 6, 4},
-    {1, 2, 4, 4}, {10, 12, 10, 12},
+    {5, 7, 4, 6},  {3, 3, 4, 4}, {0, 0, 4, 4}, {-1, -6, 4, 4},
+    {-3, 9, 4, 8}, {6, 4, 6, 4}, {1, 2, 4, 4}, {10, 12, 10, 12},
 };
 
 /// The room's cells in `centreCells` order and the two walls of each that face outwards.
@@ -64,8 +64,8 @@ TEST_F(MazeTest, MazeGenerator_PlacesCellsCentredOnTheOrigin) {
         Vec2 centre;
     };
     const Case cases[] = {
-        {4, 4, 2, 1, 1, {-3, -3}},  {4, 4, 2, 4, 4, {3, 3}},   {4, 6, 2, 1, 1, {-5, -3}},
-        {4, 6, 2, 6, 2, {5, -1}},   {4, 4, 1, 2, 3, {-0.5f, 0.5f}}, {8, 4, 3, 4, 8, {4.5f, 10.5f}},
+        {4, 4, 2, 1, 1, {-3, -3}}, {4, 4, 2, 4, 4, {3, 3}},        {4, 6, 2, 1, 1, {-5, -3}},
+        {4, 6, 2, 6, 2, {5, -1}},  {4, 4, 1, 2, 3, {-0.5f, 0.5f}}, {8, 4, 3, 4, 8, {4.5f, 10.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("cell " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -186,10 +186,14 @@ std::string ReferenceCarve(int rows, int columns) {
     };
     std::vector<std::vector<Flags>> g(columns + 2, std::vector<Flags>(rows + 2));
     auto open = [&](int x, int y, int nx, int ny) {
-        if (nx < x) g[nx][ny].right = g[x][y].left = false;
-        else if (nx > x) g[nx][ny].left = g[x][y].right = false;
-        else if (ny > y) g[nx][ny].down = g[x][y].up = false;
-        else g[nx][ny].up = g[x][y].down = false;
+        if (nx < x)
+            g[nx][ny].right = g[x][y].left = false;
+        else if (nx > x)
+            g[nx][ny].left = g[x][y].right = false;
+        else if (ny > y)
+            g[nx][ny].down = g[x][y].up = false;
+        else
+            g[nx][ny].up = g[x][y].down = false;
     };
     const int c = columns / 2, r = rows / 2;
     const std::pair<int, int> room[] = {{c, r + 1}, {c + 1, r + 1}, {c, r}, {c + 1, r}};
@@ -497,7 +501,7 @@ TEST_F(MazeTest, MazeGenerator_DeleteMazeDestroysEveryCell) {
 }
 
 TEST(MazeGenerator, IsOddCountsNegativeOddNumbers) {
-    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {-1, true},
+    const std::pair<int, bool> cases[] = {{0, false},  {1, true},  {2, false}, {-1, true},
                                           {-2, false}, {-7, true}, {13, true}};
     for (auto [v, odd] : cases) EXPECT_EQ(MazeGenerator::IsOdd(v), odd) << v;
 }

@@ -91,6 +91,8 @@ struct SawCase {
 
 constexpr TrapType V = TrapType::Visual, N = TrapType::None;
 
+// One case per entry, laid out as it reads.
+// clang-format off
 const SawCase kSaws[] = {
     {"vertical in column 1 needs no free column to its left", 6, 6,
      {{1, 1}, {1, 2}, {1, 3}}, {}, {},
@@ -135,6 +137,7 @@ const SawCase kSaws[] = {
      {}, {{1, 3}, {2, 3}, {3, 3}, {1, 4}, {2, 4}, {3, 4}}, {},
      {{{1, 3}, TrapType::SawHoriz}, {{2, 3}, V}, {{3, 3}, V}, {{1, 2}, N}, {{2, 2}, N}, {{3, 2}, N}}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -180,6 +183,7 @@ TEST_F(TrapGridTest, PlaceSpike_WallOrderWithAFreeFarSide) {
         std::vector<Mark> want;  ///< besides the reserved cells
     };
     // One inner cell, (2, 2), on a 3 x 3 grid: its partners lie on the ring.
+    // clang-format off
     const Case cases[] = {
         {"dead end open left: up first", true, true, true, false, {},
          {{{2, 2}, TrapType::SpikeU}, {{2, 3}, N}}},
@@ -197,6 +201,7 @@ TEST_F(TrapGridTest, PlaceSpike_WallOrderWithAFreeFarSide) {
          {{2, 3}, {1, 2}}, {}},
         {"no walls: none", false, false, false, false, {}, {}},
     };
+    // clang-format on
     const uint64_t low = SeedWithFirstDraw([](float r) { return r < 0.1f; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +228,10 @@ TEST_F(TrapGridTest, PlaceSpike_OneCellInTenAndOnlyFreeInnerCells) {
         MazeGenerator& g = Grid(3, 3);
         Random::InitState(seed);
         g.PlaceSpike();
-        if (seed == high) ExpectMarks(g, {});
-        else ExpectMarks(g, {{{2, 2}, TrapType::SpikeU}, {{2, 3}, N}});
+        if (seed == high)
+            ExpectMarks(g, {});
+        else
+            ExpectMarks(g, {{{2, 2}, TrapType::SpikeU}, {{2, 3}, N}});
         Destroy(g.sceneObject());
     }
     {
@@ -294,7 +301,8 @@ TEST_F(MazeTest, TrapPlacement_HoldsOnGeneratedMazes) {
                         EXPECT_EQ(p.Trap, TrapType::None);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
             }
     }
