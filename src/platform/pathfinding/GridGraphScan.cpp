@@ -1,0 +1,33 @@
+// The grid graph's view of the physics world: which nodes obstacle colliders cover.
+#include "platform/pathfinding/GridGraph.h"
+#include "platform/physics/Physics2D.h"
+
+namespace platform::pathfinding {
+
+float GridGraph::CollisionRadius() const { return collisionDiameter * nodeSize_ * 0.5f; }
+
+bool GridGraph::ObstacleAt(Vec2 centre) const {
+    return Physics2D::OverlapCircle(centre, CollisionRadius(), obstacleLayerMask) != nullptr;
+}
+
+void GridGraph::Scan() {
+    queued_.clear();  // the full scan sees everything they would
+    Physics2D::SyncTransforms();
+    ScanWith([this](Vec2 c) { return ObstacleAt(c); });
+}
+
+void GridGraph::UpdateGraphs(const Bounds& bounds) { queued_.push_back(bounds); }
+
+void GridGraph::FlushUpdates() {
+    if (queued_.empty() && changed_.empty()) return;
+    // Traps ask right after moving their transforms; queries only see moves once synced.
+    Physics2D::SyncTransforms();
+    const float r = CollisionRadius();
+    auto blocked = [this](Vec2 c) { return ObstacleAt(c); };
+    for (const Bounds& b : queued_)
+        UpdateNodesWith(NodesInBox(b.min() - Vec2(r, r), b.max() + Vec2(r, r)), blocked);
+    queued_.clear();
+    RecheckChangedNodes(blocked);
+}
+
+}  // namespace platform::pathfinding

@@ -1,0 +1,99 @@
+// Agents with real bodies in a walled room: walking round walls, stopping where there is no
+// way, re-planning around a newly blocked gap, leaving a body alone, facing their travel.
+#include <algorithm>
+
+#include "WalledRoom.h"
+
+using namespace platform;
+using namespace platform::pathfinding;
+using testing_support::WalledRoom;
+
+TEST_F(WalledRoom, AIPath_WalksRoundAWallAndReachesTheEnd) {
+    Wall({0.f, -0.5f}, {0.2f, 3.f});  // the way over is a gap at the top
+    astar->Scan();
+    AIPath& ai = Agent({-2.f, -1.5f});
+    ai.destination = Vec3(2.f, -1.5f, 0.f);
+    float highest = -10;
+    bool reached = engine.StepUntil(
+        [&] {
+            highest = std::max(highest, At(ai).y);
+            return ai.reachedEndOfPath();
+        },
+        600, 1.0 / 60);
+    ASSERT_TRUE(reached);
+    EXPECT_LE(Vec2::Distance(At(ai), {2.f, -1.5f}), ai.endReachedDistance + 1e-4f);
+    EXPECT_GT(highest, 1.f) << "went through the gap";
+    Step(30);
+    EXPECT_TRUE(ai.reachedEndOfPath());
+    EXPECT_LT(body->velocity().Length(), 0.05f) << "stays put at the end";
+}
+
+TEST_F(WalledRoom, AIPath_UnreachableDestinationLeavesItStopped) {
+    Wall({0.f, 0.f}, {0.2f, 4.f});  // splits the room in two
+    astar->Scan();
+    AIPath& ai = Agent({-2.f, -1.5f});
+    ai.destination = Vec3(2.f, -1.5f, 0.f);
+    Step(120);
+    EXPECT_FALSE(ai.hasPath());
+    EXPECT_FALSE(ai.reachedEndOfPath());
+    EXPECT_LT(Vec2::Distance(At(ai), {-2.f, -1.5f}), 0.01f);
+    EXPECT_LT(body->velocity().Length(), 1e-4f);
+}
+
+TEST_F(WalledRoom, AIPath_ReplansAroundANewlyBlockedGap) {
+    Wall({0.f, 0.f}, {0.2f, 2.f});  // gaps at the top and at the bottom
+    astar->Scan();
+    AIPath& ai = Agent({-2.f, -1.5f});
+    ai.destination = Vec3(2.f, -1.5f, 0.f);
+    Step(20);
+    ASSERT_TRUE(ai.hasPath());
+    auto& plug = Wall({0.f, -1.5f}, {0.2f, 1.2f});  // closes the bottom gap it is heading for
+    astar->UpdateGraphs(plug.GetComponent<BoxCollider2D>()->bounds());
+    float highest = -10;
+    bool reached = engine.StepUntil(
+        [&] {
+            highest = std::max(highest, At(ai).y);
+            return ai.reachedEndOfPath();
+        },
+        900, 1.0 / 60);
+    EXPECT_TRUE(reached);
+    EXPECT_GT(highest, 1.f) << "took the top gap";
+}
+
+TEST_F(WalledRoom, AIPath_WithoutPermissionLeavesTheBodyAlone) {
+    astar->Scan();
+    AIPath& ai = Agent({-2.f, 0.f});
+    ai.destination = Vec3(2.f, 0.f, 0.f);
+    Step(10);
+    ai.canMove = false;
+    body->SetVelocity({0.f, 0.5f});
+    Step(5);
+    EXPECT_NEAR(body->velocity().x, 0.f, 1e-5f);
+    EXPECT_NEAR(body->velocity().y, 0.5f, 1e-5f);
+
+    ai.canMove = true;
+    ai.maxSpeed = 0;  // a bot waiting: brakes to a stop
+    Step(30);
+    EXPECT_LT(body->velocity().Length(), 1e-4f);
+}
+
+TEST_F(WalledRoom, AIPath_TurnsToFaceItsTravel) {
+    astar->Scan();
+    struct Case {
+        float rotationSpeed;
+        int frames;
+        float expected;
+    } cases[] = {
+        {0.f, 2, -90.f},   // at once: local up along +x
+        {90.f, 30, -45.f}, // half a second at 90 degrees per second
+    };
+    for (const Case& c : cases) {
+        AIPath& ai = Agent({-2.f, 0.25f});
+        ai.rotationSpeed = c.rotationSpeed;
+        ai.destination = Vec3(2.5f, 0.25f, 0.f);
+        Step(c.frames);
+        EXPECT_NEAR(ai.transform().rotationZ(), c.expected, 4.f) << c.rotationSpeed;
+        Destroy(ai.sceneObject());
+        Step();
+    }
+}
