@@ -14,8 +14,10 @@ class Rigidbody2D;
 /// an ancestor, else on a static body of its own. Sizes and `offset` are in the object's local
 /// units, scaled by its transform. It takes part in contacts and queries while it is active and
 /// enabled and its body is simulated; switching it off or destroying it ends its trigger pairs
-/// without calls. Trigger start/end calls go to every component of both sides' objects (and of
-/// the body's object when the body sits on an ancestor), after the world step.
+/// without calls. A pair forms when one side is a trigger and one side's body is dynamic. Start
+/// and end calls come after the world step, in the step whose end poses changed the overlap;
+/// they go to every component of both sides' objects (disabled ones included), and of the
+/// body's object when the body sits on an ancestor, each given the other side's collider.
 class Collider2D : public Component {
   public:
     ~Collider2D() override;

@@ -16,6 +16,8 @@ struct Frame2D {
     Vec2 position;
     float rotation = 0;
     Vec2 scale{1, 1};
+
+    bool operator==(const Frame2D&) const = default;
 };
 
 /// A circle or a box placed in some frame of reference (the world, or its body's frame).

@@ -88,6 +88,8 @@ struct ColliderRecord {
     b2Body* ownBody = nullptr;       // static body of its own
     b2Fixture* fixture = nullptr;    // null while detached or too small to touch anything
     ColliderShape shape;             // in its body's frame, as last pushed
+    Frame2D frame;                   // inputs `shape` and the own body's pose came from
+    ColliderShape local;
     Vec2 ownPosition;
     float ownRotation = 0;
     uint64_t chain = 0;
@@ -208,7 +210,6 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& br) {
     b.SetLinearDamping(rb.linearDrag_);
     b.SetAngularDamping(rb.angularDrag_);
     b.SetFixedRotation(rb.freezeRotation_);
-    b.SetGravityScale(0);
     RefreshMass(br);
 }
 
@@ -378,7 +379,9 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec) {
     rec.ownBody = world.CreateBody(&def);
     rec.ownPosition = w.position;
     rec.ownRotation = w.rotation;
-    rec.shape = ColliderShape::Place(rec.collider->LocalShape(), Frame2D{{}, 0, w.scale}, w.scale);
+    rec.frame = w;
+    rec.local = rec.collider->LocalShape();
+    rec.shape = ColliderShape::Place(rec.local, Frame2D{{}, 0, w.scale}, w.scale);
     if (!rec.shape.Degenerate()) CreateFixture(rec, rec.ownBody);
 }
 
@@ -409,10 +412,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
         rec.layer = o.layer;
         if (rec.fixture) rec.fixture->Refilter();
     }
+    ColliderShape local = rec.collider->LocalShape();
     if (rec.ownBody) {
         Frame2D w = WorldFrame(o);
-        ColliderShape shape =
-            ColliderShape::Place(rec.collider->LocalShape(), Frame2D{{}, 0, w.scale}, w.scale);
+        if (w == rec.frame && local == rec.local) return;  // the common case: nothing moved
+        rec.frame = w;
+        rec.local = local;
+        ColliderShape shape = ColliderShape::Place(local, Frame2D{{}, 0, w.scale}, w.scale);
         bool reshaped = !(shape == rec.shape);
         if (reshaped) SetFixtureShape(rec, shape, rec.ownBody);
         if (reshaped || w.position != rec.ownPosition || w.rotation != rec.ownRotation) {
@@ -742,12 +748,15 @@ void PhysicsWorld::AddBodyForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode) {
         b.ApplyForceToCenter(B2(force), true);
 }
 
+// Out of the world, the body does not follow its transform: the transform is the truth.
 Vec2 PhysicsWorld::BodyPosition(const Rigidbody2D& rb) const {
-    return V2(impl_->Body(rb).body->GetPosition());
+    const b2Body& b = *impl_->Body(rb).body;
+    return b.IsEnabled() ? V2(b.GetPosition()) : rb.transform().position().xy();
 }
 
 float PhysicsWorld::BodyRotation(const Rigidbody2D& rb) const {
-    return impl_->Body(rb).body->GetAngle() * mathf::kRad2Deg;
+    const b2Body& b = *impl_->Body(rb).body;
+    return b.IsEnabled() ? b.GetAngle() * mathf::kRad2Deg : rb.transform().rotationZ();
 }
 
 }  // namespace platform

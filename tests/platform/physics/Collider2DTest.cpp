@@ -140,6 +140,15 @@ TEST_F(EngineTest, Collider2D_RidesTheNearestBodyUpItsParents) {
     RayHit hit = Physics2D::Raycast({3, 0}, {1, 0}, 5, Physics2D::kAllLayers);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.rigidbody.get(), &carrier);
+    // Without its body it settles on a static body of its own again.
+    Destroy(carrier);
+    Step();
+    EXPECT_EQ(loose.attachedRigidbody(), nullptr);
+    hit = Physics2D::Raycast({3, 0}, {1, 0}, 5, Physics2D::kAllLayers);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider.get(), &loose);
+    EXPECT_EQ(hit.rigidbody.get(), nullptr);
+    EXPECT_EQ(hit.hitObject.get(), &loose.sceneObject());
 }
 
 TEST_F(EngineTest, Collider2D_ZeroSizeTouchesNothing) {
@@ -162,4 +171,10 @@ TEST_F(EngineTest, Collider2D_ZeroSizeTouchesNothing) {
     Step(2);
     EXPECT_EQ(log, (std::vector<std::string>{"Bot start Saw", "Bot start Spikes"}));
     EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1, found, 1u << 14), 2);
+    // Shrunk back to nothing, they really stop touching: that is an end, not a silent one.
+    log.clear();
+    saw.SetRadius(0);
+    spikes.SetSize({0.5f, 0});
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Bot end Saw", "Bot end Spikes"}));
 }

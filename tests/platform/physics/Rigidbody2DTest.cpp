@@ -203,8 +203,8 @@ TEST_F(CorridorTest, Rigidbody2D_ForceDrivenCircleStopsAtTheWall) {
         }
         SCOPED_TRACE(testing::Message()
                      << "radius " << c.radius << " force " << c.force << " top speed " << topSpeed);
-        EXPECT_LE(furthest + c.radius, endFace + 0.005f);  // never through, never into
-        EXPECT_GE(Pos(rb).x + c.radius, endFace - 0.02f);  // rests against it (skin gap)
+        EXPECT_LE(furthest + c.radius, endFace + 0.005f);   // never through, never into
+        EXPECT_GE(Pos(rb).x + c.radius, endFace - 0.011f);  // rests on the polygon skin
         EXPECT_NEAR(Pos(rb).y, 0, 1e-3f);
         engine.ForEachObject([](SceneObject& o) { Destroy(o); });
         Step(1, kStep);

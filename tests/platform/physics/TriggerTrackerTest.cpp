@@ -337,3 +337,25 @@ TEST_F(EngineTest, TriggerTracker_LayerMatrixAndLayerChanges) {
     Step(3, kStep);
     EXPECT_EQ(log, (Lines{"Coin start Bot", "Coin end Bot"}));
 }
+
+TEST_F(EngineTest, TriggerTracker_SceneLoadEndsEverythingSilently) {
+    SceneManager::SetBuildList(
+        {{"Game",
+          [this] {
+              MakeZone("Zone", {0, 0}, {2, 2}).sceneObject().AddComponent<TriggerLog>(log);
+              for (int i = 0; i < 3; ++i)
+                  MakeCharacter("Bot", {0.4f * i, 0}).sceneObject().AddComponent<TriggerLog>(log);
+          }},
+         {"Results", [] {}}});
+    SceneManager::LoadSceneImmediately(0);
+    Step(1, kStep);
+    ASSERT_EQ(log.size(), 6u);
+    log.clear();
+    SceneManager::LoadScene(1);
+    Step(3, kStep);
+    EXPECT_TRUE(log.empty()) << log.front();
+    auto s = Stats();
+    EXPECT_EQ(s.bodies, 0);
+    EXPECT_EQ(s.colliders, 0);
+    EXPECT_EQ(s.triggerPairs, 0);
+}

@@ -1,0 +1,212 @@
+// Queries by layer mask (ray casts, circle and box overlaps) and the layer collision matrix.
+#include "PhysicsScene.h"
+
+using namespace platform;
+using testing_support::EngineTest;
+using testing_support::kBotsLayer;
+using testing_support::kWallsLayer;
+using testing_support::MakeCharacter;
+using testing_support::MakeObject;
+using testing_support::MakeWall;
+using testing_support::MakeZone;
+
+namespace {
+constexpr uint32_t Bit(int layer) {
+    return 1u << layer;
+}
+constexpr uint32_t kWalls = Bit(kWallsLayer);
+constexpr uint32_t kBots = Bit(kBotsLayer);
+}  // namespace
+
+TEST_F(EngineTest, Physics2D_RaycastReportsTheNearestHitOnTheMask) {
+    auto& near = MakeWall({2, 0}, {0.2f, 2}, "Near", 12);
+    auto& far = MakeWall({4, 0}, {0.2f, 2}, "Far");
+    auto& bot = MakeCharacter("Bot", {3, 0}, 0.25f);
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        Collider2D* collider;
+        float distance;
+        SceneObject* hitObject;
+    } cases[] = {
+        {"everything", Physics2D::kAllLayers, &near, 1.9f, &near.sceneObject()},
+        {"walls and bots", kWalls | kBots, bot.GetComponent<Collider2D>(), 2.75f,
+         &bot.sceneObject()},
+        {"walls", kWalls, &far, 3.9f, &far.sceneObject()},
+        {"nothing there", Bit(3), nullptr, 0, nullptr},
+    };
+    for (auto c : cases) {
+        RayHit hit = Physics2D::Raycast({0, 0}, {2, 0}, 10, c.mask);  // any length of direction
+        EXPECT_EQ(static_cast<bool>(hit), c.collider != nullptr) << c.name;
+        EXPECT_EQ(hit.collider.get(), c.collider) << c.name;
+        EXPECT_EQ(hit.hitObject.get(), c.hitObject) << c.name;
+        if (!hit) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(hit.point.x, c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(hit.fraction, c.distance / 10, 1e-5f) << c.name;
+        EXPECT_NEAR(hit.normal.x, -1, 1e-5f) << c.name;
+    }
+    // Too short to reach, or no direction at all.
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 1.8f, Physics2D::kAllLayers));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 10, Physics2D::kAllLayers));
+}
+
+TEST_F(EngineTest, Physics2D_RayFromInsideAColliderReportsTheWallBehind) {
+    // A bot's vision starts inside its own circle; a zone trigger may contain it too.
+    MakeWall({3, 0}, {0.2f, 2});
+    struct Case {
+        const char* name;
+        bool box;
+        bool trigger;
+    } cases[] = {{"circle", false, false}, {"box", true, false}, {"trigger box", true, true}};
+    for (auto c : cases) {
+        auto& o = MakeObject(c.name, {0, 0}, kBotsLayer);
+        Collider2D* own;
+        if (c.box)
+            own = &o.AddComponent<BoxCollider2D>();
+        else
+            own = &o.AddComponent<CircleCollider2D>();
+        own->SetTrigger(c.trigger);
+        for (Vec2 dir : {Vec2{1, 0}, Vec2{1, 0.01f}}) {
+            RayHit hit = Physics2D::Raycast({0.1f, 0}, dir, 5, Physics2D::kAllLayers);
+            ASSERT_TRUE(hit) << c.name;
+            EXPECT_EQ(hit.collider->sceneObject().name, "Wall") << c.name;
+            EXPECT_NEAR(hit.distance, 2.8f, 0.01f) << c.name;
+        }
+        // From outside, the same collider is hit like any other.
+        RayHit fromOutside = Physics2D::Raycast({-2, 0}, {1, 0}, 5, Physics2D::kAllLayers);
+        EXPECT_EQ(fromOutside.collider.get(), own) << c.name;
+        Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(EngineTest, Physics2D_RaycastHitsTriggersAndNotDisabledColliders) {
+    auto& coin = MakeZone("Coin", {1, 0}, {0.2f, 0.2f}, 11);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 5, Bit(11)).collider.get(), &coin);
+    coin.SetEnabled(false);
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 5, Bit(11)));
+    coin.SetEnabled(true);
+    EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 5, Bit(11)));
+    // A coin taken this frame is already gone for the others.
+    Destroy(coin.sceneObject());
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 5, Bit(11)));
+}
+
+TEST_F(EngineTest, Physics2D_RayResultOutlivesItsCollider) {
+    auto& bot = MakeCharacter("Bot", {1, 0});
+    RayHit kept = Physics2D::Raycast({0, 0}, {1, 0}, 5, Physics2D::kAllLayers);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.rigidbody.get(), &bot);
+    Destroy(bot.sceneObject());
+    Step();
+    EXPECT_TRUE(kept);  // a record of what was seen
+    EXPECT_EQ(kept.collider.get(), nullptr);
+    EXPECT_EQ(kept.hitObject.get(), nullptr);
+}
+
+TEST_F(EngineTest, Physics2D_OverlapBoxReturnsTheFirstColliderOnTheMaskOnly) {
+    // The saw's probe for the cell's inside zone, with walls and bots around it.
+    MakeWall({0, 0.55f}, {2, 0.2f});
+    MakeCharacter("Bot", {0.2f, 0});
+    auto& inside = MakeZone("Inside", {0, 0}, {1.8f, 1.8f}, 12);
+    auto& neighbour = MakeZone("Neighbour", {1.9f, 0}, {1.8f, 1.8f}, 12);
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {1, 1}, Bit(12)), &inside);
+    // Both inside zones touch this box: the first in collider order wins.
+    EXPECT_EQ(Physics2D::OverlapBox({1, 0}, {1, 1}, Bit(12)), &inside);
+    EXPECT_EQ(Physics2D::OverlapBox({2.5f, 0}, {1, 1}, Bit(12)), &neighbour);
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {1, 1}, Bit(5)), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({10, 0}, {1, 1}, Bit(12)), nullptr);
+    std::vector<Collider2D*> all;
+    EXPECT_EQ(Physics2D::OverlapBoxAll({1, 0}, {1, 1}, all, Bit(12)), 2);
+    EXPECT_EQ(all, (std::vector<Collider2D*>{&inside, &neighbour}));
+    EXPECT_EQ(Physics2D::OverlapBoxAll({0, 0}, {1, 1}, all, Physics2D::kAllLayers),
+              3);  // wall, bot, inside
+}
+
+TEST_F(EngineTest, Physics2D_OverlapsAreExactNotBroadPhaseBoxes) {
+    // Box2D's tree keeps fattened boxes; shapes just outside them must not be reported.
+    auto& coin = MakeObject("Coin", {0, 0}, 11).AddComponent<CircleCollider2D>();
+    coin.SetRadius(0.5f);
+    auto& wall = MakeWall({3, 0}, {1, 1});
+    wall.transform().localEulerAngles = {0, 0, 45};
+    struct Case {
+        Vec2 center;
+        float radius;
+        int found;
+    } circles[] = {
+        {{0.9f, 0}, 0.39f, 0},    {{0.9f, 0}, 0.41f, 1},    // circle to circle
+        {{0.4f, 0.4f}, 0.05f, 0}, {{0.3f, 0.3f}, 0.1f, 1},  // inside the coin's box, not on it
+        {{2, 0}, 0.28f, 0},       {{2, 0}, 0.3f, 1},        // towards the turned wall's corner
+        {{3, 0}, 0.01f, 1},                                 // deep inside
+    };
+    std::vector<Collider2D*> found;
+    for (auto c : circles)
+        EXPECT_EQ(Physics2D::OverlapCircleAll(c.center, c.radius, found, Physics2D::kAllLayers),
+                  c.found)
+            << c.center.x << "," << c.center.y << " r " << c.radius;
+    // Boxes likewise: the wall's corner reaches x = 3 - 0.7071.
+    EXPECT_EQ(Physics2D::OverlapBox({2.2f, 0}, {0.1f, 0.1f}, kWalls), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({2.3f, 0}, {0.1f, 0.1f}, kWalls), &wall);
+    // Shapes that merely touch count.
+    EXPECT_EQ(Physics2D::OverlapBox({1, 0}, {1, 1}, Bit(11)), &coin);
+}
+
+TEST_F(EngineTest, Physics2D_OverlapCircleAllFindsEveryLayerWithoutAFilter) {
+    // A bot claiming coins: everything within its reach, triggers included, in collider order.
+    auto& a = MakeZone("Coin A", {0.1f, 0}, {0.2f, 0.2f}, 11);
+    auto& b = MakeObject("Coin B", {-0.1f, 0}, 11).AddComponent<CircleCollider2D>();
+    b.SetRadius(0.1f);
+    b.SetTrigger(true);
+    MakeZone("Far coin", {2, 0}, {0.2f, 0.2f}, 11);
+    auto& self = MakeCharacter("Bot", {0, 0});
+    std::vector<Collider2D*> expected{&a, &b, self.GetComponent<Collider2D>()};
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 0.3f, Physics2D::kAllLayers), expected);
+    std::vector<Collider2D*> reused{nullptr, nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 0.3f, reused, Bit(11)), 2);
+    EXPECT_EQ(reused, (std::vector<Collider2D*>{&a, &b}));
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.3f, Bit(kBotsLayer)),
+              self.GetComponent<Collider2D>());
+}
+
+TEST_F(EngineTest, Physics2D_QueriesSeeCollidersSwitchedOnThisFrame) {
+    // Cells come on during a frame and the navigation grid is scanned right after.
+    auto& cell = SceneObject::Create("Cell");
+    cell.SetActive(false);
+    auto& wall = MakeObject("Wall", {1, 1}, kWallsLayer, &cell).AddComponent<BoxCollider2D>();
+    EXPECT_EQ(Physics2D::OverlapBox({1, 1}, {0.5f, 0.5f}, kWalls), nullptr);
+    cell.SetActive(true);
+    EXPECT_EQ(Physics2D::OverlapBox({1, 1}, {0.5f, 0.5f}, kWalls), &wall);
+    cell.SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapBox({1, 1}, {0.5f, 0.5f}, kWalls), nullptr);
+}
+
+TEST_F(EngineTest, Physics2D_MovedCollidersAreQueriedWhereTheyWereUntilSynced) {
+    auto& wall = MakeWall({0, 0}, {1, 1});
+    Step(1, 0.02);  // one physics step: the wall is in the world
+    wall.transform().localPosition = {5, 0, 0};
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {0.5f, 0.5f}, kWalls), &wall);
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {0.5f, 0.5f}, kWalls), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({5, 0}, {0.5f, 0.5f}, kWalls), &wall);
+    // Size changes go through at once.
+    wall.SetSize({4, 1});
+    EXPECT_EQ(Physics2D::OverlapBox({6.8f, 0}, {0.1f, 0.1f}, kWalls), &wall);
+}
+
+TEST_F(EngineTest, Physics2D_LayerCollisionMatrixIsSymmetric) {
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(9, 13));
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(9), Physics2D::kAllLayers);
+    Physics2D::IgnoreLayerCollision(9, 13);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 13));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(13, 9));
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(9), ~Bit(13));
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(13), ~Bit(9));
+    Physics2D::IgnoreLayerCollision(13, 9, false);
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(9), Physics2D::kAllLayers);
+    for (auto [a, b] : {std::pair{-1, 0}, {0, 32}, {40, 40}}) {
+        EXPECT_THROW(Physics2D::IgnoreLayerCollision(a, b), std::out_of_range);
+        EXPECT_THROW(Physics2D::GetIgnoreLayerCollision(a, b), std::out_of_range);
+    }
+    EXPECT_THROW(Physics2D::GetLayerCollisionMask(32), std::out_of_range);
+}
