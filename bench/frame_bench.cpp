@@ -53,3 +53,20 @@ BENCHMARK(BM_FrameLoop)
     ->Args({0, 1000, 0})
     ->Args({10000, 1000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+/// Components waiting on switched-off objects (a maze's hidden traps) must cost a frame nothing.
+void BM_FrameLoopSwitchedOff(benchmark::State& state) {
+    const int waiting = static_cast<int>(state.range(0));
+    platform::Engine engine;
+    auto& root = platform::SceneObject::Create("root");
+    for (int i = 0; i < waiting; ++i) {
+        auto& obj = platform::SceneObject::Create("off", &root);
+        obj.SetActive(false);
+        obj.AddComponent<Idle>();
+    }
+    engine.StepFrames(3, 1.0 / 30.0);
+    for (auto _ : state) engine.Step(1.0 / 30.0);
+    state.SetLabel(std::to_string(waiting) + " components switched off");
+}
+
+BENCHMARK(BM_FrameLoopSwitchedOff)->Arg(100000)->Unit(benchmark::kMicrosecond);

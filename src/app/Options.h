@@ -15,6 +15,10 @@ struct Options {
     int windowHeight = 960;
     std::string screenshot;  ///< PNG of the last frame run
     bool showcase = false;   ///< hidden: a scene showing everything the renderer draws
+    std::optional<int> difficulty;  ///< the level's difficulty; the maze side is 4 d + 8
+    std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
+    std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
+    std::optional<int> mazeColumns;
 };
 
 /// Reads "WxH" (for example "540x960") into width and height; false for anything else or a

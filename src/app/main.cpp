@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/DumpMaze.h"
 #include "app/Options.h"
 #include "app/Showcase.h"
 #include "content/Scenes.h"
@@ -51,6 +52,19 @@ int main(int argc, char** argv) {
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--showcase", opt.showcase)->group("");  // hidden: the renderer's test card
+    auto* difficulty = cli.add_option("--difficulty", opt.difficulty,
+                                      "Difficulty of the level: its maze is 4 D + 8 cells square")
+                           ->check(CLI::Range(0, app::kMaxDifficulty));
+    auto* dump = cli.add_option("--dump-maze", opt.dumpMaze,
+                                "Build one maze, write it to this JSON file and exit");
+    auto* rows = cli.add_option("--maze-rows", opt.mazeRows,
+                                "With --dump-maze: rows to ask the maze generator for")
+                     ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
+    auto* columns = cli.add_option("--maze-columns", opt.mazeColumns,
+                                   "With --dump-maze: columns to ask the maze generator for")
+                        ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
+    rows->needs(dump)->needs(columns)->excludes(difficulty);
+    columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {
         cli.parse(argc, argv);
         if (!window.empty() && !app::ParseWindowSize(window, opt.windowWidth, opt.windowHeight))
@@ -62,5 +76,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mazerace: %s (see --help)\n", e.what());
         return 2;
     }
+    if (!opt.dumpMaze.empty()) return app::RunDumpMaze(opt);
     return Run(opt);
 }

@@ -24,6 +24,7 @@ void Component::Sync() {
     bool want = enabled_ && created_ && owner_->activeInHierarchy() && !IsDying();
     if (want && !live_) {
         live_ = true;
+        if (!started_) Engine::Current().pendingStarts_.emplace_back(this);
         OnEnable();
     } else if (!want && live_) {
         live_ = false;

@@ -50,7 +50,6 @@ void Engine::Register(Component& c) {
             c.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
             hookLists_[h].push_back(&c);
         }
-    pendingStarts_.emplace_back(&c);
 }
 
 void Engine::Unregister(Component& c) {
@@ -62,11 +61,14 @@ void Engine::Unregister(Component& c) {
             hookLists_[h][c.hookSlots_[h]] = nullptr;
             c.hookSlots_[h] = -1;
         }
-    registryHoles_ = true;
+    ++registryHoles_;
 }
 
 void Engine::CompactRegistry() {
-    if (!registryHoles_) return;
+    // The loops skip holes, so compaction waits until they are a quarter of the registry:
+    // squeezing a registry of many thousand components every frame a few die costs more
+    // than skipping the holes.
+    if (registryHoles_ == 0 || registryHoles_ * 4 < registry_.size()) return;
     std::erase(registry_, nullptr);
     for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->slot_ = static_cast<int>(i);
     for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
@@ -74,7 +76,7 @@ void Engine::CompactRegistry() {
         std::erase(list, nullptr);
         for (size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[h] = static_cast<int>(i);
     }
-    registryHoles_ = false;
+    registryHoles_ = 0;
 }
 
 template <class Call>
@@ -90,12 +92,11 @@ void Engine::RunStarts() {
     if (pendingStarts_.empty()) return;
     std::vector<Ref<Component>> due;
     due.swap(pendingStarts_);
-    for (auto& ref : due) {
-        Component* c = ref.get();
-        if (!c || c->started_ || c->IsDying()) continue;
-        if (c->live_) c->EnsureStarted();
-        else pendingStarts_.push_back(ref);  // starts when first enabled
-    }
+    // A component that went off again before its start is queued anew when it next goes live,
+    // so switched-off components are not rescanned every step.
+    for (auto& ref : due)
+        if (Component* c = ref.get(); c && !c->started_ && !c->IsDying() && c->live_)
+            c->EnsureStarted();
 }
 
 void Engine::Step(double realDt) {

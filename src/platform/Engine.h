@@ -136,8 +136,8 @@ private:
     RoutineScheduler routines_;
     std::vector<Component*> registry_;
     std::vector<Component*> hookLists_[static_cast<int>(FrameHook::Count)];
-    bool registryHoles_ = false;
-    std::vector<Ref<Component>> pendingStarts_;
+    size_t registryHoles_ = 0;
+    std::vector<Ref<Component>> pendingStarts_;  // went live, OnFirstUpdate still due
     std::vector<Ref<SceneObject>> constructedRoots_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

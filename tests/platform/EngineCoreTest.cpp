@@ -211,6 +211,68 @@ TEST_F(EngineTest, EngineCore_HooksInheritedFromABaseAreCalled) {
     EXPECT_EQ(first.firsts, 1) << "OnFirstUpdate runs even for types with no per-frame hook";
 }
 
+TEST_F(EngineTest, EngineCore_FirstUpdateWaitsUntilTheComponentGoesLive) {
+    enum Before { Nothing, On, OnThenOff };  // what happens to the object before a frame
+    struct Case {
+        const char* name;
+        std::vector<Before> frames;
+        std::vector<int> firstsAfterEachFrame;
+    };
+    const Case cases[] = {
+        {"on after three frames", {Nothing, Nothing, Nothing, On, Nothing}, {0, 0, 0, 1, 1}},
+        {"on and off again between frames", {Nothing, OnThenOff, Nothing, On, Nothing},
+         {0, 0, 0, 1, 1}},
+        {"never on", {Nothing, Nothing, Nothing}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& obj = SceneObject::Create("late");
+        obj.SetActive(false);
+        auto& first = obj.AddComponent<OnlyFirstUpdate>();
+        auto& updates = obj.AddComponent<CountsUpdates>();
+        std::vector<int> seen;
+        for (Before b : c.frames) {
+            if (b != Nothing) obj.SetActive(true);
+            if (b == OnThenOff) obj.SetActive(false);
+            Step();
+            seen.push_back(first.firsts);
+        }
+        EXPECT_EQ(seen, c.firstsAfterEachFrame);
+        EXPECT_EQ(updates.updates > 0, first.firsts > 0) << "first update before any update";
+        Destroy(obj);
+        Step();
+    }
+}
+
+TEST_F(EngineTest, EngineCore_ComponentsKeepRunningWhileManyAroundThemAreDestroyed) {
+    std::vector<Ref<CountsUpdates>> all;
+    for (int i = 0; i < 200; ++i)
+        all.emplace_back(SceneObject::Create("n" + std::to_string(i)).AddComponent<CountsUpdates>());
+    Step();
+    auto destroy = [&](int i) {
+        if (i % 10 != 0 && all[i].alive()) Destroy(all[i]->sceneObject());
+    };
+    // Destroy a few per frame, as a carve knocks down walls, then everything but every tenth.
+    for (int frame = 0; frame < 50; ++frame) {
+        for (int k = 0; k < 3; ++k) destroy((frame * 3 + k) % 200);
+        Step();
+    }
+    for (int i = 0; i < 200; ++i) destroy(i);
+    Step();
+    auto& late = SceneObject::Create("late").AddComponent<CountsUpdates>();
+    Step(2);
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 0) EXPECT_EQ(all[i]->updates, 54) << i;
+        else EXPECT_FALSE(all[i]) << i;
+    }
+    EXPECT_EQ(late.updates, 2);
+    auto found = FindObjectsOfType<CountsUpdates>();
+    ASSERT_EQ(found.size(), 21u);
+    EXPECT_EQ(found.front(), all[0].get());
+    EXPECT_EQ(found[1], all[10].get());
+    EXPECT_EQ(found.back(), &late);
+}
+
 TEST_F(EngineTest, Transform_SetAsFirstSiblingReordersChildren) {
     auto& parent = SceneObject::Create("parent");
     auto& a = SceneObject::Create("a", &parent);

@@ -1,0 +1,295 @@
+#include "content/MazeContent.h"
+
+#include <string>
+#include <vector>
+
+#include "maze/CellLight.h"
+#include "maze/CellScript.h"
+#include "maze/CellTrap.h"
+#include "maze/CellVisual.h"
+#include "maze/LightController.h"
+#include "maze/MazeGenerator.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace game {
+namespace {
+
+using platform::Color;
+using platform::ContentError;
+using platform::ContentFile;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+Color ReadColor(const ContentFile& f, const std::string& key) {
+    const std::string text = f.Get<std::string>(key);
+    const bool alpha = text.size() == 9;
+    if (text.empty() || text[0] != '#' || (text.size() != 7 && !alpha) ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        throw ContentError(f.name() + ": key '" + key + "' is \"" + text +
+                           "\", expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return Color::Hex(static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16)), alpha);
+}
+
+Vec2 ReadVec2(const ContentFile& f, const std::string& key) {
+    const auto v = f.Get<std::vector<float>>(key);
+    if (v.size() != 2)
+        throw ContentError(f.name() + ": key '" + key + "' expected a list of two numbers");
+    return {v[0], v[1]};
+}
+
+/// A size given as one number (a square) or as [width, height].
+Vec2 ReadSize(const ContentFile& f, const std::string& key) {
+    if (f.At(key).is_number()) {
+        const float s = f.Get<float>(key);
+        return {s, s};
+    }
+    return ReadVec2(f, key);
+}
+
+/// Entry `index` of the list at `listKey`, as a file holding it under "<listKey>/<index>", so
+/// that its errors name the whole key.
+ContentFile ListEntry(const ContentFile& f, const std::string& listKey, size_t index) {
+    nlohmann::json wrapped = nlohmann::json::object();
+    wrapped[std::to_string(index)] = f.At(listKey).at(index);
+    for (size_t end = listKey.size(); end != std::string::npos && end > 0;) {
+        const size_t slash = listKey.rfind('/', end - 1);
+        const size_t start = slash == std::string::npos ? 0 : slash + 1;
+        nlohmann::json outer = nlohmann::json::object();
+        outer[listKey.substr(start, end - start)] = std::move(wrapped);
+        wrapped = std::move(outer);
+        end = slash;
+    }
+    return ContentFile::FromJson(f.name(), std::move(wrapped));
+}
+
+struct SpriteLook {
+    std::string sprite;
+    Color color;
+    Vec2 size{1, 1};
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+};
+
+/// A sprite entry; `withSize` false when the template works the size out itself.
+SpriteLook ReadSprite(const ContentFile& f, const std::string& key, bool withSize = true) {
+    SpriteLook s;
+    s.sprite = f.Get<std::string>(key + "/sprite");
+    s.color = ReadColor(f, key + "/color");
+    if (withSize) s.size = ReadSize(f, key + "/size");
+    s.sortingLayer = f.Get<std::string>(key + "/sortingLayer");
+    s.sortingOrder = f.Get<int>(key + "/sortingOrder");
+    return s;
+}
+
+struct LampLook {
+    Color color;
+    float intensity = 1, innerRadius = 0, outerRadius = 1;
+};
+
+LampLook ReadLamp(const ContentFile& f, const std::string& key) {
+    return {ReadColor(f, key + "/color"), f.Get<float>(key + "/intensity"),
+            f.Get<float>(key + "/innerRadius"), f.Get<float>(key + "/outerRadius")};
+}
+
+struct Piece {
+    SpriteLook look;
+    Vec2 offset;
+};
+
+/// Everything the cell builder needs, read once.
+struct CellLook {
+    float cellSize = 2;
+    SpriteLook floor, wall, trapQuad, sawModel, spike;
+    float wallThickness = 0.2f;
+    int wallLayer = 8;
+    float insideSize = 1.6f;
+    int insideLayer = 12;
+    Vec2 sawOffset, spikeOffset;
+    int trapLayer = 14;
+    Vec2 cornerLampPosition;
+    LampLook cornerLamp, corridorLamp;
+    Piece corridorFixture;
+    CellTrap::TrapTypes decorationType = CellTrap::TrapTypes::Spike;
+    std::vector<Piece> decorationPieces;
+};
+
+CellTrap::TrapTypes ReadDecorationType(const ContentFile& f, const std::string& key) {
+    const std::string name = f.Get<std::string>(key);
+    if (name == "Spike") return CellTrap::TrapTypes::Spike;
+    if (name == "Corridor") return CellTrap::TrapTypes::Corridor;
+    throw ContentError(f.name() + ": key '" + key + "' is \"" + name +
+                       "\", expected \"Spike\" or \"Corridor\"");
+}
+
+CellLook ReadCellLook(const ContentFile& f) {
+    CellLook c;
+    c.cellSize = f.Get<float>("generator/cellSize");
+    c.floor = ReadSprite(f, "cell/floor", false);
+    c.floor.size = {c.cellSize, c.cellSize};
+    c.wall = ReadSprite(f, "cell/wall", false);
+    c.wallThickness = f.Get<float>("cell/wall/thickness");
+    c.wallLayer = f.Get<int>("cell/wall/layer");
+    c.insideSize = f.Get<float>("cell/insideArea/size");
+    c.insideLayer = f.Get<int>("cell/insideArea/layer");
+    c.trapQuad = ReadSprite(f, "cell/trapQuad");
+    c.sawOffset = ReadVec2(f, "cell/saw/offset");
+    c.sawModel = ReadSprite(f, "cell/saw/model");
+    c.trapLayer = f.Get<int>("cell/saw/layer");
+    c.spikeOffset = ReadVec2(f, "cell/spike/offset");
+    c.spike = ReadSprite(f, "cell/spike");
+    c.cornerLampPosition = ReadVec2(f, "cell/cornerLamp/position");
+    c.cornerLamp = ReadLamp(f, "cell/cornerLamp");
+    c.corridorLamp = ReadLamp(f, "cell/corridorLamp");
+    c.corridorFixture = {ReadSprite(f, "cell/corridorLamp/fixture"),
+                         ReadVec2(f, "cell/corridorLamp/fixture/offset")};
+    c.decorationType = ReadDecorationType(f, "cell/decoration/trapType");
+    const auto& pieces = f.At("cell/decoration/pieces");
+    if (!pieces.is_array())
+        throw ContentError(f.name() + ": key 'cell/decoration/pieces' expected a list");
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string key = "cell/decoration/pieces/" + std::to_string(i);
+        const ContentFile entry = ListEntry(f, "cell/decoration/pieces", i);
+        c.decorationPieces.push_back({ReadSprite(entry, key), ReadVec2(entry, key + "/offset")});
+    }
+    return c;
+}
+
+SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 localPosition) {
+    SceneObject& obj = SceneObject::Create(name, &parent);
+    obj.transform().localPosition = Vec3{localPosition};
+    return obj;
+}
+
+platform::SpriteRenderer& AddSprite(SceneObject& obj, const SpriteLook& look) {
+    auto& s = obj.AddComponent<platform::SpriteRenderer>();
+    s.sprite = look.sprite;
+    s.color = look.color;
+    s.size = look.size;
+    s.sortingLayer = look.sortingLayer;
+    s.sortingOrder = look.sortingOrder;
+    return s;
+}
+
+platform::Light2D& AddLight(SceneObject& obj, const LampLook& look) {
+    auto& l = obj.AddComponent<platform::Light2D>();
+    l.color = look.color;
+    l.intensity = look.intensity;
+    l.innerRadius = look.innerRadius;
+    l.outerRadius = look.outerRadius;
+    return l;
+}
+
+SceneObject& AddWall(SceneObject& root, const CellLook& c, const char* name, Vec2 at, Vec2 size) {
+    SceneObject& wall = Child(root, name, at);
+    wall.layer = c.wallLayer;
+    SpriteLook look = c.wall;
+    look.size = size;
+    AddSprite(wall, look);
+    wall.AddComponent<platform::BoxCollider2D>().SetSize(size);
+    return wall;
+}
+
+void BuildCell(SceneObject& root, const CellLook& c) {
+    const float half = c.cellSize / 2;
+    // Walls overlap at the corners so that bodies do not catch on the seams.
+    const float length = c.cellSize + c.wallThickness;
+    auto& cell = root.AddComponent<CellScript>();
+    AddSprite(root, c.floor);
+    cell.CellSize = c.cellSize;
+    cell.wallL = AddWall(root, c, "WallL", {-half, 0}, {c.wallThickness, length});
+    cell.wallR = AddWall(root, c, "WallR", {half, 0}, {c.wallThickness, length});
+    cell.wallU = AddWall(root, c, "WallU", {0, half}, {length, c.wallThickness});
+    cell.wallD = AddWall(root, c, "WallD", {0, -half}, {length, c.wallThickness});
+
+    // The inner area tells traps whether a body is inside this cell rather than behind a wall.
+    SceneObject& inside = Child(root, "Inside", {0, 0});
+    inside.layer = c.insideLayer;
+    auto& insideArea = inside.AddComponent<platform::BoxCollider2D>();
+    insideArea.SetSize({c.insideSize, c.insideSize});
+    insideArea.SetTrigger(true);
+    cell.insideCellCollider = insideArea;
+
+    SceneObject& quad = Child(root, "TrapQuad", {0, 0});
+    AddSprite(quad, c.trapQuad);
+    quad.SetActive(false);
+    cell.TrapQuad = quad;
+
+    // The traps turn about the cell's centre: each pivot sits there and carries the trap,
+    // designed against the left wall, at an offset.
+    SceneObject& saw = Child(root, "Saw", {0, 0});
+    SceneObject& sawTrap = Child(saw, "SawTrap", c.sawOffset);
+    sawTrap.layer = c.trapLayer;
+    AddSprite(Child(sawTrap, "SawModel", {0, 0}), c.sawModel);
+    saw.SetActive(false);
+    cell.Saw = saw;
+
+    SceneObject& spike = Child(root, "Spike", {0, 0});
+    SceneObject& spikeTrap = Child(spike, "SpikeTrap", c.spikeOffset);
+    spikeTrap.layer = c.trapLayer;
+    AddSprite(spikeTrap, c.spike);
+    spike.SetActive(false);
+    cell.Spike = spike;
+
+    // Lamps and decoration are only looks: they are culled with the cell.
+    SceneObject& decor = Child(root, "Decor", {0, 0});
+    cell.CullObjects.emplace_back(decor);
+
+    SceneObject& cornerObj = Child(decor, "CornerLamp", c.cornerLampPosition);
+    AddLight(cornerObj, c.cornerLamp);
+    auto& corner = cornerObj.AddComponent<CellLight>();
+    corner.cell = cell;
+    corner.lightType = CellLight::myEnum::Corner;
+
+    SceneObject& corridorObj = Child(decor, "CorridorLamp", {0, 0});
+    AddLight(corridorObj, c.corridorLamp);
+    AddSprite(Child(corridorObj, "Fixture", c.corridorFixture.offset), c.corridorFixture.look);
+    auto& corridor = corridorObj.AddComponent<CellLight>();
+    corridor.cell = cell;
+    corridor.lightType = CellLight::myEnum::Corridor;
+
+    SceneObject& decorationObj = Child(decor, "WallDecoration", {0, 0});
+    auto& decoration = decorationObj.AddComponent<CellTrap>();
+    decoration.trapType = c.decorationType;
+    decoration.cell = cell;
+    for (size_t i = 0; i < c.decorationPieces.size(); ++i) {
+        const Piece& p = c.decorationPieces[i];
+        SceneObject& piece = Child(decorationObj, "Piece" + std::to_string(i), p.offset);
+        AddSprite(piece, p.look);
+        piece.SetActive(false);
+    }
+
+    auto& lights = root.AddComponent<LightController>();
+    lights.lightObjects = {cornerObj, corridorObj};
+    root.AddComponent<CellVisual>().lightController = lights;
+
+    // Everything here reads the final walls and the turned trap objects.
+    cell.CellStart.AddListener(corner, [l = &corner] { l->ActivateLight(); });
+    cell.CellStart.AddListener(corridor, [l = &corridor] { l->ActivateLight(); });
+    cell.CellStart.AddListener(lights, [l = &lights] { l->Turn(); });
+    cell.CellStart.AddListener(decoration, [d = &decoration] { d->MazeBuilded(); });
+    // NOTE: the coin spot (CoinSpawn.Setup) and the spike trap (Spikes.Setup on SpikeTrap) join
+    // CellStart here when their components exist; the saw (Saw on SawTrap) needs no call.
+}
+
+}  // namespace
+
+platform::Template MakeCellTemplate(const ContentFile& maze) {
+    return platform::Template(
+        "Cell", [look = ReadCellLook(maze)](SceneObject& root) { BuildCell(root, look); });
+}
+
+void ConfigureMazeGenerator(MazeGenerator& generator, const ContentFile& maze) {
+    generator.cellSize = maze.Get<float>("generator/cellSize");
+    generator.CellsPerCall = maze.Get<int>("generator/cellsPerCall");
+    if (generator.CellsPerCall < 1)
+        throw ContentError(maze.name() + ": key 'generator/cellsPerCall' must be at least 1");
+    generator.disableCellSprite = maze.Get<bool>("generator/disableCellSprite");
+    generator.SelfBuild = maze.Get<bool>("generator/selfBuild");
+    generator.cellTemplate = MakeCellTemplate(maze);
+}
+
+}  // namespace game

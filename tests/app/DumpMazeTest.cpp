@@ -1,0 +1,97 @@
+// `mazerace --dump-maze`: the real program writes a maze that a tool can read back.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DumpMazeTest : public ::testing::Test {
+protected:
+    // One folder per test: ctest runs the tests in parallel processes.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   (std::string("dump_maze_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        const std::string cmd = std::string(MAZERACE_BINARY) + " --headless " + args + " 2>" +
+                                (dir / "stderr").string();
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Dump(const std::string& name, const std::string& args) {
+        const fs::path file = dir / name;
+        EXPECT_EQ(Run("--dump-maze " + file.string() + " " + args), 0) << args;
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+}  // namespace
+
+TEST_F(DumpMazeTest, DumpMaze_DescribesANormalisedMaze) {
+    const auto j = nlohmann::json::parse(Dump("a.json", "--seed 3 --maze-rows 5 --maze-columns 7"));
+    EXPECT_EQ(j["rows"], 4);
+    EXPECT_EQ(j["columns"], 6);
+    EXPECT_EQ(j["seed"], 3);
+    EXPECT_EQ(j["activatedCells"], 24);
+    const int perCall = j["cellsPerCall"];
+    EXPECT_EQ(j["layoutFrames"], 6 * (4 / perCall));
+    EXPECT_EQ(j["carveFrames"], j["carveSteps"].get<int>() / 10);
+    EXPECT_EQ(j["centreCells"], nlohmann::json::parse("[[3,3],[4,3],[3,2],[4,2]]"));
+    ASSERT_EQ(j["cells"].size(), 24u);
+    // Creation order: column by column from the bottom row.
+    EXPECT_EQ(j["cells"][0]["name"], "Cell - X:1 Y:1");
+    EXPECT_EQ(j["cells"][1]["name"], "Cell - X:1 Y:2");
+    EXPECT_EQ(j["cells"][4]["name"], "Cell - X:2 Y:1");
+    const float s = j["cellSize"];
+    EXPECT_FLOAT_EQ(j["cells"][0]["position"][0].get<float>(), s * (0.5f - 3));
+    EXPECT_FLOAT_EQ(j["cells"][0]["position"][1].get<float>(), s * (0.5f - 2));
+    for (const auto& cell : j["cells"]) {
+        SCOPED_TRACE(cell["name"].get<std::string>());
+        EXPECT_EQ(cell["cellStarts"], 1);
+        for (const char* side : {"up", "down", "left", "right"})
+            EXPECT_EQ(cell[side], cell["wallObjects"][side]) << side;
+        if (!cell["hasTrap"].get<bool>()) {
+            EXPECT_EQ(cell["saw"], "destroyed");
+            EXPECT_EQ(cell["spike"], "destroyed");
+            EXPECT_EQ(cell["trapQuad"], "destroyed");
+        }
+        EXPECT_EQ(cell["lamps"].size(), 2u);
+    }
+}
+
+TEST_F(DumpMazeTest, DumpMaze_SameSeedSameFile) {
+    const std::string a = Dump("a.json", "--seed 11 --difficulty 1");
+    const std::string b = Dump("b.json", "--seed 11 --difficulty 1");
+    const std::string c = Dump("c.json", "--seed 12 --difficulty 1");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    const auto j = nlohmann::json::parse(a);
+    EXPECT_EQ(j["rows"], 12);  // difficulty 1: 4 + 8
+    EXPECT_EQ(j["columns"], 12);
+}
+
+TEST_F(DumpMazeTest, DumpMaze_RefusesBadArguments) {
+    const std::string file = (dir / "x.json").string();
+    const std::string bad[] = {
+        "--dump-maze " + file + " --maze-rows 6",
+        "--dump-maze " + file + " --maze-rows 6 --maze-columns 6 --difficulty 2",
+        "--maze-rows 6 --maze-columns 6",
+        "--dump-maze " + file + " --difficulty -1",
+        "--dump-maze " + file + " --maze-rows 100000 --maze-columns 4",
+    };
+    for (const std::string& args : bad) {
+        EXPECT_EQ(Run(args), 2) << args;
+        EXPECT_FALSE(fs::exists(file)) << args;
+    }
+    EXPECT_EQ(Run("--dump-maze " + (dir / "no" / "such" / "dir.json").string()), 1);
+}
