@@ -5,6 +5,11 @@
 #include "platform/Content.h"
 #include "platform/SceneObject.h"
 #include "platform/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/CharactersContainer.h"
 #include "profile/DDOL.h"
@@ -41,15 +46,52 @@ platform::Template ProfileTemplate() {
     });
 }
 
-void MoneyLabel() {
-    auto file = platform::ContentFile::Load("mainmenu");
-    auto pos = Numbers(file, "moneyLabel/position", 2);
-    auto color = Numbers(file, "moneyLabel/color", 4);
-    auto& label = platform::SceneObject::Create("Money Label");
-    label.transform().localPosition = {pos[0], pos[1], 0};
+platform::Color ColorAt(const platform::ContentFile& file, const std::string& key) {
+    auto c = Numbers(file, key, 4);
+    return {c[0], c[1], c[2], c[3]};
+}
+
+/// Places an element `position` canvas units from the top centre of its parent, `size` big.
+void PlaceFromTop(platform::SceneObject& o, const platform::ContentFile& file,
+                  const std::string& key) {
+    auto pos = Numbers(file, key + "/position", 2);
+    auto size = Numbers(file, key + "/size", 2);
+    o.AddComponent<platform::RectTransform>().Set(platform::anchor::kTop, {pos[0], pos[1]},
+                                                  {size[0], size[1]});
+}
+
+void MenuCamera(const platform::ContentFile& file) {
+    auto& cam = platform::SceneObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    auto& camera = cam.AddComponent<platform::Camera>();
+    camera.orthographicSize = file.Get<float>("camera/orthographicSize");
+    camera.backgroundColor = ColorAt(file, "camera/background");
+}
+
+platform::SceneObject& MenuCanvas(const platform::ContentFile& file) {
+    auto& canvas = platform::SceneObject::Create("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    auto& title = platform::SceneObject::Create("Title", &canvas);
+    PlaceFromTop(title, file, "title");
+    auto& text = title.AddComponent<platform::Text>();
+    text.text = file.Get<std::string>("title/text");
+    text.fontSize = file.Get<float>("title/fontSize");
+    text.color = ColorAt(file, "title/color");
+    text.bold = true;
+    return canvas;
+}
+
+void MoneyLabel(const platform::ContentFile& file, platform::SceneObject& canvas) {
+    auto& coin = platform::SceneObject::Create("Money Icon", &canvas);
+    PlaceFromTop(coin, file, "moneyIcon");
+    coin.AddComponent<platform::Image>().sprite = file.Get<std::string>("moneyIcon/sprite");
+    auto& label = platform::SceneObject::Create("Money Label", &canvas);
+    PlaceFromTop(label, file, "moneyLabel");
     auto& text = label.AddComponent<platform::Text>();
     text.fontSize = file.Get<float>("moneyLabel/fontSize");
-    text.color = {color[0], color[1], color[2], color[3]};
+    text.color = ColorAt(file, "moneyLabel/color");
+    text.align = platform::TextAlign::Left;
     label.AddComponent<MoneyUI>();
 }
 
@@ -61,8 +103,10 @@ void BuildMainMenuScene() {
     platform::SceneObject::Create("Characters").AddComponent<CharactersContainer>().Characters =
         CharacterTemplates();
     platform::Instantiate(ProfileTemplate());
+    auto file = platform::ContentFile::Load("mainmenu");
+    MenuCamera(file);
     // After the profile, so that the label shows the loaded money from the start.
-    MoneyLabel();
+    MoneyLabel(file, MenuCanvas(file));
 }
 
 }  // namespace game
