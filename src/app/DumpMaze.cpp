@@ -1,6 +1,11 @@
 // `mazerace --dump-maze FILE.json`: one generated maze, cell by cell, for designers and tests.
 #include "app/DumpMaze.h"
 
+#include <algorithm>
+
+#include "platform/app/FrameLoop.h"
+#include "platform/render/Camera.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -141,6 +146,26 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+/// Renders the settled maze, whole, into a PNG: for looking at what a seed built.
+int Photograph(platform::Engine& engine, const MazeGenerator& generator, const Options& opt) {
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    auto& camera = cam.AddComponent<platform::Camera>();
+    const float aspect = static_cast<float>(opt.windowWidth) / static_cast<float>(opt.windowHeight);
+    const float halfHeight = generator.mazeRows * generator.cellSize / 2;
+    const float halfWidth = generator.mazeColumns * generator.cellSize / 2;
+    camera.orthographicSize = 1.05f * std::max(halfHeight, halfWidth / aspect);
+
+    platform::LoopSettings loop;
+    loop.window = false;
+    loop.width = opt.windowWidth;
+    loop.height = opt.windowHeight;
+    loop.frames = 1;
+    loop.screenshot = opt.screenshot;
+    return platform::RunFrameLoop(engine, loop);
+}
+
 }  // namespace
 
 int RunDumpMaze(const Options& opt) {
@@ -195,6 +220,7 @@ int RunDumpMaze(const Options& opt) {
     out << json.dump(2) << '\n';
     out.close();
     if (!out) return Fail("writing '" + opt.dumpMaze + "' failed");
+    if (!opt.screenshot.empty()) return Photograph(engine, generator, opt);
     engine.ApplicationQuit();
     return 0;
 }
