@@ -5,6 +5,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light2D.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,12 +157,14 @@ int Photograph(platform::Engine& engine, const MazeGenerator& generator, const O
     const float halfHeight = generator.mazeRows * generator.cellSize / 2;
     const float halfWidth = generator.mazeColumns * generator.cellSize / 2;
     camera.orthographicSize = 1.05f * std::max(halfHeight, halfWidth / aspect);
+    // Dim enough that the lamps show, light enough that every wall reads.
+    SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.55f, 0.55f, 0.62f, 1};
 
     platform::LoopSettings loop;
     loop.window = false;
     loop.width = opt.windowWidth;
     loop.height = opt.windowHeight;
-    loop.frames = 1;
+    loop.frames = 3;  // culled lamps come back on when the camera first sees them
     loop.screenshot = opt.screenshot;
     return platform::RunFrameLoop(engine, loop);
 }
