@@ -49,20 +49,25 @@ void RenderWorld::AfterLateUpdate() {
 
     views_.clear();
     cameras.ForEach([&](Camera& c) { views_.push_back(c.viewRect()); });
+    if (views_.empty() && !anyVisible_) return;  // nothing seen before, nothing can be now
+    bool any = false;
     renderers.ForEach([&](Renderer& r) {
         if (r.IsDying()) return;
         Rect bounds;
         bool now = false;
-        if (r.WorldBounds(bounds))
+        // With no camera nothing is seen: skip the bounds (they cost a transform walk each).
+        if (!views_.empty() && r.WorldBounds(bounds))
             for (const Rect& v : views_)
                 if (v.Overlaps(bounds)) {
                     now = true;
                     break;
                 }
+        any = any || now;
         if (now == r.visible_) return;
         r.visible_ = now;
         Tell(r.sceneObject(), now);
     });
+    anyVisible_ = any;
 }
 
 }  // namespace platform

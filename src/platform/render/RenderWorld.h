@@ -45,6 +45,7 @@ public:
 private:
     std::vector<Ref<Renderer>> leaving_;
     std::vector<Rect> views_;
+    bool anyVisible_ = false;  // some renderer was visible after the last pass
 };
 
 /// The current engine's render world, created on first use.
