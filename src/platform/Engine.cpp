@@ -15,6 +15,12 @@ Engine* g_engine = nullptr;
 constexpr double kMaxFrame = 1.0 / 3.0;
 }  // namespace
 
+template <class F>
+void Engine::ForEachObjectIn(SceneObject& o, F&& f) {
+    f(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) ForEachObjectIn(*o.children_[i], f);
+}
+
 /// Whether the frame loop calls this registry slot's component.
 static bool Runs(const Component* c) { return c && c->isActiveAndEnabled() && !c->IsDying(); }
 
@@ -179,10 +185,6 @@ void Engine::ApplicationQuit() {
     });
 }
 
-void Engine::ForEachObjectIn(SceneObject& o, const std::function<void(SceneObject&)>& f) {
-    f(o);
-    for (size_t i = 0; i < o.children_.size(); ++i) ForEachObjectIn(*o.children_[i], f);
-}
 
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& f) {
     for (Scene* s : {active_.get(), survivors_.get()})

@@ -130,7 +130,9 @@ private:
     void SyncTree(SceneObject& root);
     void DoSceneLoad(int index);
     void MoveToSurvivors(SceneObject& root);
-    void ForEachObjectIn(SceneObject& o, const std::function<void(SceneObject&)>& f);
+    /// Depth first over `o` and its descendants (a template: destroy and sync call it per object).
+    template <class F>
+    static void ForEachObjectIn(SceneObject& o, F&& f);
 
     Clock clock_;
     RoutineScheduler routines_;
