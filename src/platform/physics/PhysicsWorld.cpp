@@ -100,6 +100,10 @@ struct ColliderRecord {
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     b2World world{b2Vec2(0, 0)};
+    // Fixtures created since the last world step sit in Box2D's move buffer, which every
+    // destroy scans: a maze carved with no step in between would make that quadratic.
+    int unpairedFixtures = 0;
+    void PairNewFixtures();
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
     std::vector<ColliderRecord> colliders;
@@ -330,6 +334,16 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& rec, b2Body* body) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.collider);
     rec.fixture = body->CreateFixture(&def);
+    ++unpairedFixtures;
+}
+
+void PhysicsWorld::Impl::PairNewFixtures() {
+    constexpr int kScanWorthFlushing = 64;
+    if (unpairedFixtures < kScanWorthFlushing) return;
+    // What the next step would do first; it empties the move buffer. The contact manager is
+    // only handed out const, but the world it belongs to is ours and not stepping.
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    unpairedFixtures = 0;
 }
 
 /// Edits the shape in place: recreating a fixture would make Box2D end and restart its
@@ -386,6 +400,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
+    PairNewFixtures();
     if (rec.fixture) rec.fixture->GetBody()->DestroyFixture(rec.fixture);
     rec.fixture = nullptr;
     if (rec.ownBody) world.DestroyBody(rec.ownBody);
@@ -547,6 +562,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::PhysicsWorldStep(float fixedDt) {
     impl_->SyncAll();
     impl_->world.Step(fixedDt, kVelocityIterations, kPositionIterations);
+    impl_->unpairedFixtures = 0;
     impl_->WriteBack();
     impl_->CollectTriggers();
     impl_->triggers.Dispatch();
