@@ -94,6 +94,12 @@ void Engine::RunHook(FrameHook hook, Call&& call) {
         if (Component* c = list[i]; Runs(c)) call(*c);
 }
 
+template <class F>
+void Engine::ForEachSubsystem(F&& f) {
+    // Index loop: a hook may create a subsystem on first use, which grows the list.
+    for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i].second);
+}
+
 void Engine::RunStarts() {
     if (pendingStarts_.empty()) return;
     std::vector<Ref<Component>> due;
@@ -113,7 +119,7 @@ void Engine::Step(double realDt) {
     clock_.time += realDt * clock_.timeScale;  // summed in double: waits compare against it
     clock_.realtime += realDt;
 
-    for (auto& [type, s] : subsystems_) s->SampleInput();
+    ForEachSubsystem([&](Subsystem& s) { s.SampleInput(); });
 
     PhysicsPhase(realDt * clock_.timeScale);
 
@@ -128,9 +134,9 @@ void Engine::Step(double realDt) {
     RunHook(FrameHook::LateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
-    for (auto& [type, s] : subsystems_) s->AfterLateUpdate();
+    ForEachSubsystem([&](Subsystem& s) { s.AfterLateUpdate(); });
     RunHook(FrameHook::ImmediateGui, [](Component& c) { c.OnImmediateGui(); });
-    for (auto& [type, s] : subsystems_) s->Render();
+    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
 
     FlushDestroys();
     if (pendingLoad_ >= 0) {
@@ -140,7 +146,7 @@ void Engine::Step(double realDt) {
     }
     CompactRegistry();
     routines_.Compact();
-    for (auto& [type, s] : subsystems_) s->EndFrame();
+    ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
 }
 
 void Engine::PhysicsPhase(double scaledDt) {
@@ -156,7 +162,7 @@ void Engine::PhysicsPhase(double scaledDt) {
             c.PhysicsStep();
         });
         routines_.ResumePhysics();
-        for (auto& [type, s] : subsystems_) s->PhysicsWorldStep(static_cast<float>(step));
+        ForEachSubsystem([&](Subsystem& s) { s.PhysicsWorldStep(static_cast<float>(step)); });
         clock_.inPhysicsStep = false;
     }
 }

@@ -120,6 +120,8 @@ private:
     void RunStarts();
     template <class Call>
     void RunHook(FrameHook hook, Call&& call);
+    template <class F>
+    void ForEachSubsystem(F&& f);
     void PhysicsPhase(double scaledDt);
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);

@@ -146,7 +146,8 @@ void RoutineScheduler::ResumeFrame() {
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *entries_[i];
-        if (e.root && !e.running && e.kind != WaitKind::Physics && Due(e)) Resume(e);
+        // A predicate may stop its own routine (switching its object off, say): check again.
+        if (e.root && !e.running && e.kind != WaitKind::Physics && Due(e) && e.root) Resume(e);
     }
 }
 

@@ -42,7 +42,12 @@ void SceneObject::RefreshActivity() {
         for (auto& c : components_) engine.routines().StopOwner(*c);
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->Sync();
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity();
+    // A child may leave during its own calls; the one that slides into its place is next.
+    for (size_t i = 0; i < children_.size();) {
+        SceneObject* child = children_[i].get();
+        child->RefreshActivity();
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {

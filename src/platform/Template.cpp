@@ -18,11 +18,13 @@ SceneObject& Instantiate(const Template& tpl, Vec3 position, float rotationZ, Sc
     {
         Depth depth(e);
         root = &SceneObject::Create(tpl.name(), parent);
+        // Queued before building: a template the builder instantiates under this root then
+        // comes after it, and the creation calls stay root first.
+        e.constructedRoots_.emplace_back(root);
         root->template_ = std::make_shared<Template>(tpl);
         tpl.impl_->build(*root);
         root->transform().SetPosition(position);
         root->transform().SetRotationZ(rotationZ);
-        e.constructedRoots_.emplace_back(root);
     }
     if (e.constructing_ == 0) {
         auto roots = std::exchange(e.constructedRoots_, {});

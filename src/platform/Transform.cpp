@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -25,6 +26,11 @@ void Transform::SetParent(Transform* p, bool stays) {
     SceneObject& self = *owner_;
     SceneObject* newParent = p ? &p->sceneObject() : nullptr;
     if (newParent == self.parent_) return;
+    if (self.IsDying()) {
+        // It goes with the tree it was in; moved out, it would outlive the destroy half torn down.
+        Log::Warn("SetParent refused: '" + self.name + "' is being destroyed");
+        return;
+    }
     for (SceneObject* a = newParent; a; a = a->parent_)
         assert(a != &self && "an object cannot become its own descendant");
 

@@ -1,0 +1,154 @@
+// Engine calls that change the scene while the engine is walking it: routines that stop
+// themselves from inside a wait, templates built inside templates, children that leave
+// their parent while it is being switched off or destroyed.
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+using namespace platform;
+using testing_support::EngineTest;
+
+namespace {
+
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>* log, std::string label) : log_(log), label_(std::move(label)) {}
+    void OnCreate() override { Add("create"); }
+    void OnEnable() override { Add("enable"); }
+    void OnDisable() override { Add("disable"); }
+    void OnDestroy() override { Add("destroy"); }
+
+private:
+    void Add(const char* what) { log_->push_back(label_ + what); }
+    std::vector<std::string>* log_;
+    std::string label_;
+};
+
+/// Waits on a predicate that switches its own object off (or destroys it) before answering.
+class SelfStoppingWaiter : public Component {
+public:
+    enum class How { SwitchOff, Destroy, StopAll };
+    How how = How::SwitchOff;
+    bool resumed = false;
+
+    Routine Wait() {
+        co_await WaitUntil{[this] { return Stop(); }};
+        resumed = true;
+    }
+
+private:
+    bool Stop() {
+        switch (how) {
+            case How::SwitchOff: sceneObject().SetActive(false); break;
+            case How::Destroy: Destroy(sceneObject()); break;
+            case How::StopAll: StopAllRoutines(); break;
+        }
+        return true;
+    }
+};
+
+TEST_F(EngineTest, Routine_PredicateThatStopsItsOwnRoutineEndsIt) {
+    for (auto how : {SelfStoppingWaiter::How::SwitchOff, SelfStoppingWaiter::How::Destroy,
+                     SelfStoppingWaiter::How::StopAll}) {
+        auto& o = SceneObject::Create("waiter");
+        auto& w = o.AddComponent<SelfStoppingWaiter>();
+        w.how = how;
+        Ref<SelfStoppingWaiter> ref = &w;
+        w.StartRoutine(w.Wait());
+        Step(2);
+        if (ref) {
+            EXPECT_FALSE(ref->resumed) << "a stopped routine never resumes";
+        }
+        EXPECT_EQ(engine.routines().Count(), 0);
+    }
+}
+
+/// Creates further subsystems from inside its own frame hooks, as lazily made services do.
+template <int N>
+struct Lazy : Subsystem {};
+
+template <size_t... I>
+constexpr auto MakeAdders(std::index_sequence<I...>) {
+    return std::array<void (*)(), sizeof...(I)>{
+        +[] { Engine::Current().GetOrAddSubsystem<Lazy<static_cast<int>(I)>>(); }...};
+}
+constexpr auto kAdders = MakeAdders(std::make_index_sequence<96>{});
+
+struct GrowsTheListInItsHooks : Subsystem {
+    size_t next = 0;
+    std::vector<std::string> hooks;
+    void SampleInput() override { Grow("input"); }
+    void PhysicsWorldStep(float) override { Grow("physics"); }
+    void AfterLateUpdate() override { Grow("late"); }
+    void Render() override { Grow("render"); }
+    void EndFrame() override { Grow("end"); }
+    // Eight new subsystems a call: the list outgrows its storage again and again.
+    void Grow(const char* hook) {
+        hooks.push_back(hook);
+        for (int k = 0; k < 8 && next < kAdders.size(); ++k) kAdders[next++]();
+    }
+};
+
+TEST_F(EngineTest, EngineCore_SubsystemCreatedInsideAHookDoesNotBreakTheFrame) {
+    auto& grower = engine.GetOrAddSubsystem<GrowsTheListInItsHooks>();
+    Step(3, 0.05);  // 0.05 s frames: two physics steps in most of them
+    EXPECT_EQ(grower.next, kAdders.size());
+    for (const char* hook : {"input", "physics", "late", "render", "end"})
+        EXPECT_NE(std::find(grower.hooks.begin(), grower.hooks.end(), hook), grower.hooks.end()) << hook;
+    EXPECT_NE(engine.GetSubsystem<Lazy<95>>(), nullptr);
+}
+
+TEST_F(EngineTest, EngineCore_TemplateBuiltInsideATemplateIsCreatedAfterItsRoot) {
+    Template inner("inner", [&](SceneObject& root) { root.AddComponent<Recorder>(&log, "inner:"); });
+    Template outer("outer", [&](SceneObject& root) {
+        root.AddComponent<Recorder>(&log, "outer:");
+        Instantiate(inner, {}, 0, &root);
+    });
+    Instantiate(outer);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer:create", "outer:enable", "inner:create",
+                                             "inner:enable"}));
+}
+
+/// Leaves its parent for the scene root when switched off or destroyed.
+class Detacher : public Component {
+public:
+    void OnDisable() override {
+        if (sceneObject().parent()) transform().SetParent(static_cast<Transform*>(nullptr));
+    }
+};
+
+TEST_F(EngineTest, EngineCore_ChildLeavingDuringSwitchOffDoesNotHideItsSibling) {
+    auto& parent = SceneObject::Create("parent");
+    auto& leaver = SceneObject::Create("leaver", &parent);
+    leaver.AddComponent<Detacher>();
+    auto& stayer = SceneObject::Create("stayer", &parent);
+    auto& rec = stayer.AddComponent<Recorder>(&log, "stayer:");
+    parent.SetActive(false);
+    EXPECT_FALSE(stayer.activeInHierarchy());
+    EXPECT_FALSE(rec.isActiveAndEnabled());
+    EXPECT_EQ(log.back(), "stayer:disable");
+}
+
+TEST_F(EngineTest, EngineCore_ChildLeavingDuringDestroyStillGetsOneDestroyEach) {
+    auto& parent = SceneObject::Create("parent");
+    auto& leaver = SceneObject::Create("leaver", &parent);
+    leaver.AddComponent<Detacher>();
+    leaver.AddComponent<Recorder>(&log, "leaver:");
+    auto& stayer = SceneObject::Create("stayer", &parent);
+    stayer.AddComponent<Recorder>(&log, "stayer:");
+    Destroy(parent);
+    Step();
+    // Everything under the destroyed parent goes, each part with exactly one OnDestroy.
+    EXPECT_EQ(Find("leaver"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "leaver:destroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stayer:destroy"), 1);
+    SceneManager::SetBuildList({{"empty", [] {}}});
+    SceneManager::LoadSceneImmediately(0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "leaver:destroy"), 1);
+}
+
+}  // namespace
