@@ -1,5 +1,7 @@
 #include "platform/SceneManager.h"
 
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -46,14 +48,16 @@ void SceneManager::LoadSceneImmediately(int index) {
 Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
 
 void Engine::DoSceneLoad(int index) {
+    // Loads asked for while this one runs (by an OnDestroy, or by the new scene) are the next
+    // switch's, not this one's.
+    auto finishing = std::exchange(pendingAsync_, {});
     while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
     active_ = std::make_unique<Scene>(buildList_[index].name, index);
     if (buildList_[index].build) buildList_[index].build();
-    for (auto& handle : pendingAsync_) {
+    for (auto& handle : finishing) {
         handle->done = true;
         handle->progress = 1;
     }
-    pendingAsync_.clear();
 }
 
 void SurviveSceneLoads(SceneObject& root) { Engine::Current().MoveToSurvivors(root); }

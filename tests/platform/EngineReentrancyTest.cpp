@@ -151,4 +151,20 @@ TEST_F(EngineTest, EngineCore_ChildLeavingDuringDestroyStillGetsOneDestroyEach) 
     EXPECT_EQ(std::count(log.begin(), log.end(), "leaver:destroy"), 1);
 }
 
+TEST_F(EngineTest, Scene_AsyncLoadAskedForWhileAnotherSceneBuildsIsNotDoneEarly) {
+    std::shared_ptr<AsyncLoad> next;
+    // A start-up scene that moves straight on, as a boot screen does.
+    SceneManager::SetBuildList({{"boot", [&] { next = SceneManager::LoadSceneAsync(1); }},
+                                {"menu", [] { SceneObject::Create("menu"); }}});
+    auto boot = SceneManager::LoadSceneAsync(0);
+    Step();
+    EXPECT_TRUE(boot->done);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->done) << "the menu is not loaded yet";
+    EXPECT_EQ(Find("menu"), nullptr);
+    Step();
+    EXPECT_TRUE(next->done);
+    EXPECT_NE(Find("menu"), nullptr);
+}
+
 }  // namespace
