@@ -167,4 +167,89 @@ TEST_F(EngineTest, Scene_AsyncLoadAskedForWhileAnotherSceneBuildsIsNotDoneEarly)
     EXPECT_NE(Find("menu"), nullptr);
 }
 
+/// Undoes itself in OnFirstUpdate, as one-shot setup components do, and counts later calls.
+class OneShot : public Component {
+public:
+    enum class How { DestroySelf, DestroyObject, Disable, SwitchOff };
+    explicit OneShot(How how) : how_(how) {}
+    int updates = 0, steps = 0;
+    void OnFirstUpdate() override {
+        switch (how_) {
+            case How::DestroySelf: Destroy(*this); break;
+            case How::DestroyObject: Destroy(sceneObject()); break;
+            case How::Disable: SetEnabled(false); break;
+            case How::SwitchOff: sceneObject().SetActive(false); break;
+        }
+    }
+    void Update() override { ++updates; }
+    void PhysicsStep() override { ++steps; }
+
+private:
+    How how_;
+};
+
+TEST_F(EngineTest, EngineCore_ComponentUndoneInItsFirstUpdateGetsNoFrameCall) {
+    for (auto how : {OneShot::How::DestroySelf, OneShot::How::DestroyObject, OneShot::How::Disable,
+                     OneShot::How::SwitchOff}) {
+        // Reached first by the physics step (long frame) or by Update (short frame).
+        for (double dt : {0.05, 0.001}) {
+            Ref<SceneObject> o = &SceneObject::Create("one shot");
+            Ref<OneShot> shot = &o->AddComponent<OneShot>(how);
+            engine.clock().accumulator = 0;
+            Step(1, dt);
+            if (shot) {
+                EXPECT_EQ(shot->updates, 0) << static_cast<int>(how) << " dt " << dt;
+                EXPECT_EQ(shot->steps, 0) << static_cast<int>(how) << " dt " << dt;
+            }
+            if (o) Destroy(*o);
+            Step(1, 0.001);
+        }
+    }
+}
+
+/// Keeps a routine parked inside a nested wait.
+class Nester : public Component {
+public:
+    int resumed = 0;
+    Routine Leaf() {
+        co_await NextFrame{};
+        co_await WaitSeconds{10};
+        ++resumed;
+    }
+    Routine Middle() {
+        co_await Leaf();
+        ++resumed;
+    }
+    Routine Top() {
+        co_await Middle();
+        ++resumed;
+    }
+};
+
+TEST_F(EngineTest, Routine_NestedChainStoppedFromOutsideOrByTeardownEndsCleanly) {
+    struct Case {
+        const char* name;
+        void (*stop)(Nester&, RoutineHandle);
+    };
+    const Case cases[] = {
+        {"stop by handle", [](Nester& n, RoutineHandle h) { n.StopRoutine(h); }},
+        {"stop all", [](Nester& n, RoutineHandle) { n.StopAllRoutines(); }},
+        {"switch off", [](Nester& n, RoutineHandle) { n.sceneObject().SetActive(false); }},
+        {"destroy", [](Nester& n, RoutineHandle) { Destroy(n.sceneObject()); }},
+        {"destroy the component", [](Nester& n, RoutineHandle) { Destroy(n); }},
+        {"left to the engine's teardown", [](Nester&, RoutineHandle) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& n = SceneObject::Create("nester").AddComponent<Nester>();
+        Ref<Nester> ref = &n;
+        RoutineHandle h = n.StartRoutine(n.Top());
+        Step(3);
+        c.stop(n, h);
+        Step(1);
+        if (ref) EXPECT_EQ(ref->resumed, 0);
+    }
+    EXPECT_EQ(engine.routines().Count(), 1) << "only the one left running";
+}
+
 }  // namespace
