@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Sync() {
-    if (Engine::Current().constructing_ > 0 || IsDying()) return;
+    if (owner_->building_ || IsDying()) return;
     if (owner_->activeInHierarchy() && !created_) {
         created_ = true;
         OnCreate();

@@ -198,6 +198,7 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& f) {
 }
 
 void Engine::SyncTree(SceneObject& root) {
+    ForEachObjectIn(root, [](SceneObject& each) { each.building_ = false; });
     ForEachObjectIn(root, [](SceneObject& each) {
         for (size_t i = 0; i < each.components_.size(); ++i) each.components_[i]->Sync();
     });

@@ -8,6 +8,7 @@ namespace platform {
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
     SceneObject& obj = *owned;
+    obj.building_ = Engine::Current().constructing_ > 0;
     if (parent) {
         obj.parent_ = parent;
         obj.scene_ = parent->scene_;

@@ -84,6 +84,7 @@ private:
     std::shared_ptr<const Template> template_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool building_ = false;  // made by a template builder still running: creation calls wait
 };
 
 template <class T, class... Args>

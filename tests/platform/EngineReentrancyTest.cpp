@@ -252,4 +252,21 @@ TEST_F(EngineTest, Routine_NestedChainStoppedFromOutsideOrByTeardownEndsCleanly)
     EXPECT_EQ(engine.routines().Count(), 1) << "only the one left running";
 }
 
+TEST_F(EngineTest, EngineCore_TemplateBuilderTouchingLiveObjectsTakesEffectAtOnce) {
+    auto& hud = SceneObject::Create("hud");
+    hud.AddComponent<Recorder>(&log, "hud:");
+    auto& manager = SceneObject::Create("manager");
+    Template tpl("panel", [&](SceneObject& root) {
+        root.AddComponent<Recorder>(&log, "panel:");
+        hud.SetActive(false);                           // the panel replaces the hud
+        manager.AddComponent<Recorder>(&log, "hook:");  // and hooks itself into a manager
+    });
+    log.clear();
+    Instantiate(tpl);
+    EXPECT_EQ(log, (std::vector<std::string>{"hud:disable", "hook:create", "hook:enable",
+                                             "panel:create", "panel:enable"}));
+    EXPECT_FALSE(hud.GetComponent<Recorder>()->isActiveAndEnabled());
+    EXPECT_TRUE(manager.GetComponent<Recorder>()->isActiveAndEnabled());
+}
+
 }  // namespace
