@@ -1,4 +1,5 @@
-// Trigger calls whose receivers tear down, move or rebuild either side of the pair.
+// Physics state changed from inside engine calls: trigger receivers tearing down, moving or
+// rebuilding either side of a pair, and bodies going away under the colliders riding them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,48 @@ TEST_F(EngineTest, TriggerTracker_ReceiverChangingEitherSideMidCallStaysConsiste
         EXPECT_EQ(s.bodies, 0);
         EXPECT_EQ(s.colliders, 0);
         EXPECT_EQ(s.triggerPairs, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, Rigidbody2D_RidersOutliveTheirBodyGoingAway) {
+    struct Case {
+        const char* name;
+        void (*act)(Rigidbody2D& body, SceneObject& rider);
+        bool queried;  // riders of a body out of the simulation are out of queries too
+    };
+    const Case cases[] = {
+        {"body destroyed", [](Rigidbody2D& b, SceneObject&) { Destroy(b); }, true},
+        {"body disabled", [](Rigidbody2D& b, SceneObject&) { b.SetEnabled(false); }, false},
+        {"body not simulated", [](Rigidbody2D& b, SceneObject&) { b.SetSimulated(false); }, false},
+        {"rider moved off", [](Rigidbody2D&, SceneObject& r) {
+             r.transform().SetParent(static_cast<Transform*>(nullptr));
+         }, true},
+        {"rider moved under another body", [](Rigidbody2D&, SceneObject& r) {
+             r.transform().SetParent(&MakeCharacter("Other", {4, 4}).transform());
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::SetBuildList({{"Play", [] {}}});
+        SceneManager::LoadSceneImmediately(0);
+        auto& bot = MakeCharacter("Bot", {0, 0});
+        auto& rider = MakeObject("Rider", {0, 1}, testing_support::kBotsLayer, &bot.sceneObject());
+        rider.AddComponent<CircleCollider2D>().SetRadius(0.2f);
+        Step(2, kStep);
+        c.act(bot, rider);
+        Step(2, kStep);
+        // The rider is found where it stands, by the shape it has now.
+        Collider2D* found = Physics2D::OverlapCircle(rider.transform().position().xy(), 0.05f, ~0u);
+        EXPECT_EQ(found, c.queried ? rider.GetComponent<Collider2D>() : nullptr);
+        SceneManager::LoadSceneImmediately(0);
+        Step(1, kStep);
+        auto s = PhysicsWorld::Get().stats();
+        EXPECT_EQ(s.bodies, 0);
+        EXPECT_EQ(s.colliders, 0);
     }
 }
 
