@@ -135,7 +135,9 @@ void Engine::Step(double realDt) {
         if (c.started_) c.LateUpdate();
     });
     ForEachSubsystem([&](Subsystem& s) { s.AfterLateUpdate(); });
-    RunHook(FrameHook::ImmediateGui, [](Component& c) { c.OnImmediateGui(); });
+    RunHook(FrameHook::ImmediateGui, [](Component& c) {
+        if (c.started_) c.OnImmediateGui();
+    });
     ForEachSubsystem([&](Subsystem& s) { s.Render(); });
 
     FlushDestroys();

@@ -269,4 +269,35 @@ TEST_F(EngineTest, EngineCore_TemplateBuilderTouchingLiveObjectsTakesEffectAtOnc
     EXPECT_TRUE(manager.GetComponent<Recorder>()->isActiveAndEnabled());
 }
 
+/// Readies its state in OnFirstUpdate and checks it in every later per-frame call.
+class ReadiesFirst : public Component {
+public:
+    std::vector<std::string> early;  // calls that came before OnFirstUpdate
+    void OnFirstUpdate() override { ready_ = true; }
+    void LateUpdate() override { Check("late"); }
+    void OnImmediateGui() override { Check("gui"); }
+
+private:
+    void Check(const char* call) {
+        if (!ready_) early.push_back(call);
+    }
+    bool ready_ = false;
+};
+
+/// Adds a ReadiesFirst to its object in its first Update, after the frame's starts ran.
+class AddsLate : public Component {
+public:
+    ReadiesFirst* added = nullptr;
+    void Update() override {
+        if (!added) added = &sceneObject().AddComponent<ReadiesFirst>();
+    }
+};
+
+TEST_F(EngineTest, EngineCore_ComponentAddedInUpdateGetsNoFrameCallBeforeItsFirstUpdate) {
+    auto& adder = SceneObject::Create("adder").AddComponent<AddsLate>();
+    Step(3);
+    ASSERT_NE(adder.added, nullptr);
+    EXPECT_TRUE(adder.added->early.empty()) << adder.added->early.front();
+}
+
 }  // namespace
