@@ -89,12 +89,12 @@ TEST_F(EngineTest, CellScript_CellWallsSettlesTrapObjectsThenFiresCellStart) {
         });
         parts.cell->CellWalls();
         EXPECT_EQ(fired, 1);
-        if (c.saw == O) EXPECT_FLOAT_EQ(parts.saw->transform().rotationZ(), c.sawRotation);
-        if (c.spike == O) EXPECT_FLOAT_EQ(parts.spike->transform().rotationZ(), c.spikeRotation);
+        if (c.saw == O) { EXPECT_FLOAT_EQ(parts.saw->transform().rotationZ(), c.sawRotation); }
+        if (c.spike == O) { EXPECT_FLOAT_EQ(parts.spike->transform().rotationZ(), c.spikeRotation); }
         Step();
-        if (c.quad == D) EXPECT_FALSE(parts.quad);
-        if (c.saw == D) EXPECT_FALSE(parts.saw);
-        if (c.spike == D) EXPECT_FALSE(parts.spike);
+        if (c.quad == D) { EXPECT_FALSE(parts.quad); }
+        if (c.saw == D) { EXPECT_FALSE(parts.saw); }
+        if (c.spike == D) { EXPECT_FALSE(parts.spike); }
         Destroy(parts.cell->sceneObject());
         Step();
     }

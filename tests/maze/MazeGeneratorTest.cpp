@@ -383,7 +383,7 @@ TEST_F(MazeTest, MazeGenerator_EveryCellSettlesOnceWhenTheMazeIsFinished) {
         SCOPED_TRACE(s.sceneObject().name);
         const bool shows = s.hasTrap && s.Trap != CellScript::TrapType::None;
         EXPECT_EQ(bool(s.TrapQuad), shows);
-        if (shows) EXPECT_TRUE(s.TrapQuad->activeSelf());
+        if (shows) { EXPECT_TRUE(s.TrapQuad->activeSelf()); }
     }
 }
 

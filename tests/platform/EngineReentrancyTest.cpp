@@ -247,7 +247,7 @@ TEST_F(EngineTest, Routine_NestedChainStoppedFromOutsideOrByTeardownEndsCleanly)
         Step(3);
         c.stop(n, h);
         Step(1);
-        if (ref) EXPECT_EQ(ref->resumed, 0);
+        if (ref) { EXPECT_EQ(ref->resumed, 0); }
     }
     EXPECT_EQ(engine.routines().Count(), 1) << "only the one left running";
 }
