@@ -157,7 +157,12 @@ void Engine::PhysicsPhase(double scaledDt) {
     while (clock_.accumulator + 1e-9 >= step) {
         clock_.accumulator -= step;
         clock_.physicsSteps++;
-        clock_.inPhysicsStep = true;
+        // Reset even when a hook throws: Time::deltaTime would read the fixed step forever.
+        struct InStep {
+            bool& flag;
+            explicit InStep(bool& f) : flag(f) { flag = true; }
+            ~InStep() { flag = false; }
+        } inStep(clock_.inPhysicsStep);
         RunStarts();
         RunHook(FrameHook::PhysicsStep, [](Component& c) {
             c.EnsureStarted();
@@ -165,7 +170,6 @@ void Engine::PhysicsPhase(double scaledDt) {
         });
         routines_.ResumePhysics();
         ForEachSubsystem([&](Subsystem& s) { s.PhysicsWorldStep(static_cast<float>(step)); });
-        clock_.inPhysicsStep = false;
     }
 }
 

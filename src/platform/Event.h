@@ -41,15 +41,22 @@ public:
 
     /// Calls the live listeners in the order they were added.
     void Invoke(Args... args) {
-        ++invoking_;
+        // A listener that throws must not leave the event believing it is still invoking:
+        // every later addition would wait for an invoke end that never comes.
+        struct Depth {
+            Event& e;
+            explicit Depth(Event& ev) : e(ev) { ++e.invoking_; }
+            ~Depth() {
+                --e.invoking_;
+                e.Prune();
+            }
+        } depth(*this);
         const size_t n = listeners_.size();
         for (size_t i = 0; i < n; ++i) {
             Listener& l = listeners_[i];
             if (l.removed || !Live(l)) continue;
             l.fn(args...);
         }
-        --invoking_;
-        Prune();
     }
 
     /// Listeners that an invoke would call now.

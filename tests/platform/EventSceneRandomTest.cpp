@@ -1,5 +1,6 @@
 // Events, scene loading and the shared random generator.
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,37 @@ TEST_F(EngineTest, Event_ListenerAddedDuringInvokeWaitsForTheNextInvoke) {
     event.Invoke();
     EXPECT_EQ(early, 2);
     EXPECT_EQ(late, 1);
+}
+
+TEST_F(EngineTest, Event_ListenerThatThrowsLeavesTheEventUsable) {
+    Event<> event;
+    auto& owner = SceneObject::Create("o");
+    int later = 0;
+    event.AddListener(owner, [] { throw std::runtime_error("listener failed"); });
+    EXPECT_THROW(event.Invoke(), std::runtime_error);
+    event.AddListener(owner, [&] { ++later; });
+    EXPECT_EQ(event.ListenerCount(), 2) << "an addition after the throw counts at once";
+    EXPECT_THROW(event.Invoke(), std::runtime_error);
+    event.RemoveAllListeners();
+    event.AddListener(owner, [&] { ++later; });
+    event.Invoke();
+    EXPECT_EQ(later, 1);
+}
+
+namespace {
+class ThrowsInPhysicsStep : public Component {
+public:
+    bool armed = true;
+    void PhysicsStep() override {
+        if (std::exchange(armed, false)) throw std::runtime_error("step failed");
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, Time_PhysicsStepThatThrowsDoesNotLeaveTimeInTheStep) {
+    SceneObject::Create("t").AddComponent<ThrowsInPhysicsStep>();
+    EXPECT_THROW(Step(1, 0.05), std::runtime_error);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), static_cast<float>(0.05)) << "frame time, not the fixed step";
 }
 
 TEST_F(EngineTest, Event_RemoveListenersOfOneOwner) {
