@@ -10,21 +10,12 @@ using testing_support::EngineTest;
 namespace {
 
 /// Records every engine call it gets, prefixed with its label.
-class Recorder : public Component {
+/// Records the per-frame first calls too.
+class Recorder : public testing_support::LifecycleRecorder {
 public:
-    explicit Recorder(std::vector<std::string>* log, std::string label = "")
-        : log_(log), label_(std::move(label)) {}
-    void OnCreate() override { Add("create"); }
-    void OnEnable() override { Add("enable"); }
+    using LifecycleRecorder::LifecycleRecorder;
     void OnFirstUpdate() override { Add("first"); }
     void Update() override { Add("update"); }
-    void OnDisable() override { Add("disable"); }
-    void OnDestroy() override { Add("destroy"); }
-
-private:
-    void Add(const char* what) { log_->push_back(label_ + what); }
-    std::vector<std::string>* log_;
-    std::string label_;
 };
 
 class DestroysParentInUpdate : public Component {

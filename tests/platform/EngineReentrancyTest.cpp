@@ -14,19 +14,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-class Recorder : public Component {
-public:
-    Recorder(std::vector<std::string>* log, std::string label) : log_(log), label_(std::move(label)) {}
-    void OnCreate() override { Add("create"); }
-    void OnEnable() override { Add("enable"); }
-    void OnDisable() override { Add("disable"); }
-    void OnDestroy() override { Add("destroy"); }
-
-private:
-    void Add(const char* what) { log_->push_back(label_ + what); }
-    std::vector<std::string>* log_;
-    std::string label_;
-};
+using Recorder = testing_support::LifecycleRecorder;
 
 /// Waits on a predicate that switches its own object off (or destroys it) before answering.
 class SelfStoppingWaiter : public Component {
