@@ -3,12 +3,13 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Rect.h"
+#include "platform/render/Registry.h"
 
 namespace platform {
 
 /// An orthographic camera looking down the z axis at its object's position. Screen points are
 /// in pixels with the origin at the lower-left corner of the picture and y up.
-class Camera : public Component {
+class Camera : public Component, public RegistryEntry {
 public:
     /// Half the height of the view in world units.
     float orthographicSize = 5;
@@ -33,10 +34,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    int& RegistrySlot() { return slot_; }
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace platform

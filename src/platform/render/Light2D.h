@@ -5,11 +5,12 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/render/Registry.h"
 
 namespace platform {
 
 /// A 2D point light: additive radial light over the darkness layer (see AmbientLight2D).
-class Light2D : public Component {
+class Light2D : public Component, public RegistryEntry {
 public:
     Color color = Color::White();
     float intensity = 1;
@@ -25,7 +26,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    int& RegistrySlot() { return slot_; }
 
     /// The lit outline in world space, around the light's position: the disc's edge, pulled in
     /// where a shadow caster stands. Recomputed on each call unless `computeOnce` keeps the
@@ -33,23 +33,18 @@ public:
     const std::vector<Vec2>& Outline();
 
 private:
-    int slot_ = -1;
     std::vector<Vec2> outline_;
     bool outlineKept_ = false;
 };
 
 /// The darkness layer: while one is enabled, the world is drawn multiplied by `color` plus the
 /// lights (and the meshes marked as lighting). White means no darkness.
-class AmbientLight2D : public Component {
+class AmbientLight2D : public Component, public RegistryEntry {
 public:
     Color color{0.12f, 0.12f, 0.16f, 1};
 
     void OnEnable() override;
     void OnDisable() override;
-    int& RegistrySlot() { return slot_; }
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace platform

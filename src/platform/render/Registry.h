@@ -9,7 +9,16 @@
 
 namespace platform {
 
-/// T provides `int& RegistrySlot()`, -1 while not listed.
+/// Base of a component a Registry lists: the slot it is kept by, -1 while not listed.
+class RegistryEntry {
+public:
+    int& RegistrySlot() { return registrySlot_; }
+
+private:
+    int registrySlot_ = -1;
+};
+
+/// T provides `int& RegistrySlot()` (usually through RegistryEntry), -1 while not listed.
 template <class T>
 class Registry {
 public:

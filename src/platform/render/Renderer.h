@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Rect.h"
+#include "platform/render/Registry.h"
 
 namespace platform {
 
@@ -11,7 +12,7 @@ namespace platform {
 /// (sorting layer by name, then order within the layer, then creation order) and the
 /// visibility state that the camera's view rectangle drives. Subclasses that override
 /// OnEnable/OnDisable must call these versions: they register the renderer for drawing.
-class Renderer : public Component {
+class Renderer : public Component, public RegistryEntry {
 public:
     Renderer();
 
@@ -28,13 +29,11 @@ public:
 
     /// Creation order: the last tie-break of the draw order.
     uint64_t serial() const { return serial_; }
-    int& RegistrySlot() { return slot_; }
 
 private:
     friend class RenderWorld;
     bool visible_ = false;
     uint64_t serial_;
-    int slot_ = -1;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/render/Registry.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ namespace platform {
 /// reference resolution fits the screen whole (the canvas grows along the other axis on
 /// screens of another shape). Canvases with a higher `sortingOrder` draw over lower ones
 /// and take presses first.
-class Canvas : public Component {
+class Canvas : public Component, public RegistryEntry {
 public:
     static constexpr Vec2 kReferenceResolution{1080, 1920};
 
@@ -25,10 +26,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    int& RegistrySlot() { return slot_; }
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace platform

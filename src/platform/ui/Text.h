@@ -3,6 +3,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/render/Registry.h"
 
 namespace platform {
 
@@ -11,7 +12,7 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 /// A text label, on the UI canvas (placed by its RectTransform, or filling its parent's rect)
 /// or, with no canvas above it, in the world at its object's transform.
-class Text : public Component {
+class Text : public Component, public RegistryEntry {
 public:
     std::string text;
     float fontSize = 48;  ///< canvas pixels at the 1080 x 1920 reference resolution
@@ -31,10 +32,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    int& RegistrySlot() { return slot_; }
-
-private:
-    int slot_ = -1;
 };
 
 }  // namespace platform
