@@ -61,7 +61,7 @@ Vec2 CellCentre(int x, int y) {
 void Wall(Vec2 at, Vec2 size) {
     auto& o = SceneObject::Create("Wall");
     o.layer = kWalls;
-    o.transform().localPosition = at;
+    o.transform().SetLocalPosition(at);
     o.AddComponent<BoxCollider2D>().SetSize(size);
 }
 
@@ -73,7 +73,7 @@ void BuildMaze() {
             Vec2 c = CellCentre(x, y);
             auto& inside = SceneObject::Create("Inside");
             inside.layer = kInside;
-            inside.transform().localPosition = c;
+            inside.transform().SetLocalPosition(c);
             auto& box = inside.AddComponent<BoxCollider2D>();
             box.SetSize({1.8f, 1.8f});
             box.SetTrigger(true);
@@ -82,7 +82,7 @@ void BuildMaze() {
             if ((x + y * 13) % 9 == 0) {
                 auto& coin = SceneObject::Create("Coin");
                 coin.layer = kCoins;
-                coin.transform().localPosition = c;
+                coin.transform().SetLocalPosition(c);
                 auto& circle = coin.AddComponent<CircleCollider2D>();
                 circle.SetRadius(0.15f);
                 circle.SetTrigger(true);
@@ -90,13 +90,13 @@ void BuildMaze() {
         }
     auto& zone = SceneObject::Create("Zone");
     zone.layer = kZone;
-    zone.transform().localScale = {kCell * kCells, kCell * kCells, 1};
+    zone.transform().SetLocalScale({kCell * kCells, kCell * kCells, 1});
     auto& zoneBox = zone.AddComponent<BoxCollider2D>();
     zoneBox.SetTrigger(true);
     for (int i = 0; i < 28; ++i) {
         auto& bot = SceneObject::Create("Bot");
         bot.layer = kBots;
-        bot.transform().localPosition = CellCentre(i % kCells, (i * 7) % kCells);
+        bot.transform().SetLocalPosition(CellCentre(i % kCells, (i * 7) % kCells));
         auto& rb = bot.AddComponent<Rigidbody2D>();
         rb.SetFreezeRotation(true);
         bot.AddComponent<CircleCollider2D>().SetRadius(0.25f);

@@ -19,7 +19,7 @@ void BuildMaze() {
     constexpr int kCells = 28;
     auto sprite = [](SceneObject& parent, const char* name, Vec2 at, Vec2 size, const char* layer) {
         auto& o = SceneObject::Create(name, &parent);
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.sprite = name;
         sr.size = size;
@@ -30,7 +30,7 @@ void BuildMaze() {
         for (int y = 0; y < kCells; ++y) {
             Vec2 c{2.f * (x - kCells / 2) + 1, 2.f * (y - kCells / 2) + 1};
             auto& cell = SceneObject::Create("Cell", &maze);
-            cell.transform().localPosition = c;
+            cell.transform().SetLocalPosition(c);
             sprite(cell, "floor", {0, 0}, {2, 2}, "Floor");
             sprite(cell, "wall", {0, 1}, {2.1f, 0.2f}, "Walls");
             sprite(cell, "wall", {-1, 0}, {0.2f, 2.1f}, "Walls");
@@ -43,13 +43,13 @@ void BuildMaze() {
         }
     for (int i = 0; i < 20; ++i) {
         auto& bot = SceneObject::Create("Bot");
-        bot.transform().localPosition = {-4.f + (i % 5) * 2, -4.f + (i / 5) * 2, 0};
+        bot.transform().SetLocalPosition({-4.f + (i % 5) * 2, -4.f + (i / 5) * 2, 0});
         auto& sr = bot.AddComponent<SpriteRenderer>();
         sr.sprite = "character";
         sr.size = {0.5f, 0.5f};
         sr.sortingLayer = "Characters";
         auto& label = SceneObject::Create("Name", &bot);
-        label.transform().localPosition = {0, 0.4f, 0};
+        label.transform().SetLocalPosition({0, 0.4f, 0});
         auto& t = label.AddComponent<Text>();
         t.text = "Bot " + std::to_string(i);
         t.fontSize = 24;
@@ -57,7 +57,7 @@ void BuildMaze() {
     SceneObject::Create("Darkness").AddComponent<AmbientLight2D>();
     auto& cam = SceneObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().SetLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>().orthographicSize = 5;
 }
 

@@ -63,8 +63,8 @@ Json Lamps(const SceneObject& cellObject) {
         lamps.push_back({
             {"type", lamp->lightType == game::CellLight::myEnum::Corner ? "Corner" : "Corridor"},
             {"active", lamp->sceneObject().activeSelf()},
-            {"localPosition", {Num(t.localPosition.x), Num(t.localPosition.y)}},
-            {"rotationZ", Num(t.localEulerAngles.z)},
+            {"localPosition", {Num(t.localPosition().x), Num(t.localPosition().y)}},
+            {"rotationZ", Num(t.localEulerAngles().z)},
         });
     }
     return lamps;
@@ -151,7 +151,7 @@ int Fail(const std::string& message) {
 int Photograph(platform::Engine& engine, const MazeGenerator& generator, const Options& opt) {
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().SetLocalPosition({0, 0, -10});
     auto& camera = cam.AddComponent<platform::Camera>();
     const float aspect = static_cast<float>(opt.windowWidth) / static_cast<float>(opt.windowHeight);
     const float halfHeight = generator.mazeRows * generator.cellSize / 2;

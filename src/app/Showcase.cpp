@@ -50,7 +50,7 @@ public:
 SpriteRenderer& Sprite(std::string_view name, Vec2 at, Vec2 size, std::string layer,
                        float rotation = 0, Color color = Color::White()) {
     SceneObject& o = SceneObject::Create(std::string(name));
-    o.transform().localPosition = {at.x, at.y, 0};
+    o.transform().SetLocalPosition({at.x, at.y, 0});
     o.transform().SetRotationZ(rotation);
     auto& sr = o.AddComponent<SpriteRenderer>();
     sr.sprite = std::string(name);
@@ -64,7 +64,7 @@ SpriteRenderer& Sprite(std::string_view name, Vec2 at, Vec2 size, std::string la
 void BuildWorld() {
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
+    cam.transform().SetLocalPosition({0, 0, -10});
     cam.AddComponent<Camera>().orthographicSize = 6;
 
     for (int y = -6; y < 6; ++y)
@@ -97,7 +97,7 @@ void BuildWorld() {
 /// a name label.
 void BuildEffects() {
     SceneObject& cone = SceneObject::Create("View Cone");
-    cone.transform().localPosition = {-0.6f, -0.4f, 0};
+    cone.transform().SetLocalPosition({-0.6f, -0.4f, 0});
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "View Mesh";
     mesh->vertices.push_back({0, 0, 0});
@@ -116,14 +116,14 @@ void BuildEffects() {
 
     SceneObject::Create("Darkness").AddComponent<AmbientLight2D>().color = {0.3f, 0.3f, 0.38f, 1};
     SceneObject& lamp = SceneObject::Create("Point Light");
-    lamp.transform().localPosition = {1.6f, -2.0f, 0};
+    lamp.transform().SetLocalPosition({1.6f, -2.0f, 0});
     auto& light = lamp.AddComponent<Light2D>();
     light.color = Color::Hex(0xFFB870);
     light.outerRadius = 2.4f;
     light.innerRadius = 0.4f;
 
     SceneObject& spray = SceneObject::Create("Spray");
-    spray.transform().localPosition = {1.4f, -2.2f, 0};
+    spray.transform().SetLocalPosition({1.4f, -2.2f, 0});
     spray.transform().SetRotationZ(135);
     auto& ps = spray.AddComponent<ParticleSystem>();
     ps.startColor = Color::Hex(0x9FE8FF);
@@ -133,7 +133,7 @@ void BuildEffects() {
     ps.sortingLayer = "Effects";
 
     SceneObject& label = SceneObject::Create("Nickname");
-    label.transform().localPosition = {1.4f, -1.65f, 0};
+    label.transform().SetLocalPosition({1.4f, -1.65f, 0});
     auto& name = label.AddComponent<Text>();
     name.text = "Rival";
     name.fontSize = 30;

@@ -160,7 +160,7 @@ CellLook ReadCellLook(const ContentFile& f) {
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 localPosition) {
     SceneObject& obj = SceneObject::Create(name, &parent);
-    obj.transform().localPosition = Vec3{localPosition};
+    obj.transform().SetLocalPosition(Vec3{localPosition});
     return obj;
 }
 

@@ -14,14 +14,14 @@ void CellLight::ActivateLight() {
 }
 
 void CellLight::CornerLamp() {
-    platform::Vec3& p = transform().localPosition;
+    const platform::Vec3 p = transform().localPosition();
     if (up && left && !right && !down) return;
     if (up && right && !left && !down) {
-        p = {-p.x, p.y, p.z};
+        transform().SetLocalPosition({-p.x, p.y, p.z});
     } else if (down && right && !up && !left) {
-        p = {-p.x, -p.y, p.z};
+        transform().SetLocalPosition({-p.x, -p.y, p.z});
     } else if (down && left && !up && !right) {
-        p = {p.x, -p.y, p.z};
+        transform().SetLocalPosition({p.x, -p.y, p.z});
     } else {
         sceneObject().SetActive(false);
     }
@@ -30,7 +30,7 @@ void CellLight::CornerLamp() {
 void CellLight::CorridorLamp() {
     if (left && right && !up && !down) return;
     if (up && down && !left && !right)
-        transform().localEulerAngles.z += 90;
+        transform().SetLocalRotationZ(transform().localEulerAngles().z + 90);
     else
         sceneObject().SetActive(false);
 }

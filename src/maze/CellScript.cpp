@@ -19,7 +19,7 @@ void Remove(const Ref<SceneObject>& obj) {
     if (obj) platform::Destroy(*obj);
 }
 void Turn(const Ref<SceneObject>& obj, float degrees) {
-    if (obj) obj->transform().localEulerAngles.z += degrees;
+    if (obj) obj->transform().SetLocalRotationZ(obj->transform().localEulerAngles().z + degrees);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void Transform::SetParent(Transform* p, bool stays) {
         SetRotationZ(worldRot);
         Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     self.RefreshActivity();
 }
@@ -81,18 +81,18 @@ void Transform::SetAsFirstSibling() {
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
     for (const Transform* t = this; t; t = t->parent()) {
-        Vec2 scaled{p.x * t->localScale.x, p.y * t->localScale.y};
-        Vec2 r = mathf::Rotate(scaled, t->localEulerAngles.z);
-        p = {r.x + t->localPosition.x, r.y + t->localPosition.y, p.z * t->localScale.z + t->localPosition.z};
+        Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
+        Vec2 r = mathf::Rotate(scaled, t->localEulerAngles_.z);
+        p = {r.x + t->localPosition_.x, r.y + t->localPosition_.y, p.z * t->localScale_.z + t->localPosition_.z};
     }
     return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
-    Vec2 d = mathf::Rotate(Vec2{p.x - localPosition.x, p.y - localPosition.y}, -localEulerAngles.z);
+    Vec2 d = mathf::Rotate(Vec2{p.x - localPosition_.x, p.y - localPosition_.y}, -localEulerAngles_.z);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-    return {div(d.x, localScale.x), div(d.y, localScale.y), div(p.z - localPosition.z, localScale.z)};
+    return {div(d.x, localScale_.x), div(d.y, localScale_.y), div(p.z - localPosition_.z, localScale_.z)};
 }
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return mathf::Rotate(local, rotationZ()); }
@@ -102,27 +102,27 @@ Vec2 Transform::InverseTransformDirection(Vec2 world) const {
 }
 
 Vec3 Transform::position() const {
-    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+    return parent() ? parent()->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent() ? parent()->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotationZ() const {
     float r = 0;
-    for (const Transform* t = this; t; t = t->parent()) r += t->localEulerAngles.z;
+    for (const Transform* t = this; t; t = t->parent()) r += t->localEulerAngles_.z;
     return r;
 }
 
 void Transform::SetRotationZ(float worldDegrees) {
     float parentRot = parent() ? parent()->rotationZ() : 0.f;
-    localEulerAngles.z = worldDegrees - parentRot;
+    SetLocalRotationZ(worldDegrees - parentRot);
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale;
-    for (const Transform* t = parent(); t; t = t->parent()) s = Vec3::Scale(s, t->localScale);
+    Vec3 s = localScale_;
+    for (const Transform* t = parent(); t; t = t->parent()) s = Vec3::Scale(s, t->localScale_);
     return s;
 }
 

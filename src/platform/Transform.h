@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Math.h"
 
 namespace platform {
@@ -9,11 +11,19 @@ class SceneObject;
 /// objects only about z; world values are derived through the parent chain.
 class Transform {
 public:
-    Vec3 localPosition;
-    Vec3 localEulerAngles;  ///< degrees; only z takes part in the world transform
-    Vec3 localScale = Vec3::One();
-
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    const Vec3& localPosition() const { return localPosition_; }
+    /// Degrees; only z takes part in the world transform.
+    const Vec3& localEulerAngles() const { return localEulerAngles_; }
+    const Vec3& localScale() const { return localScale_; }
+    // Every change goes through a setter, so what moved can be told from what did not.
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localEulerAngles_ = degrees; Touch(); }
+    void SetLocalRotationZ(float degrees) { localEulerAngles_.z = degrees; Touch(); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+    /// Grows by one on every change of this transform's own local values.
+    uint64_t version() const { return version_; }
 
     SceneObject& sceneObject() const { return *owner_; }
     Transform* parent() const;
@@ -44,7 +54,13 @@ public:
     Vec2 InverseTransformDirection(Vec2 world) const;
 
 private:
+    void Touch() { ++version_; }
+
     SceneObject* owner_;
+    Vec3 localPosition_;
+    Vec3 localEulerAngles_;
+    Vec3 localScale_ = Vec3::One();
+    uint64_t version_ = 0;
 };
 
 }  // namespace platform

@@ -54,7 +54,7 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
     for (auto& [wall, at] : walls) {
         ASSERT_TRUE(wall);
         EXPECT_EQ(wall->parent(), &root);
-        EXPECT_EQ(wall->transform().localPosition, Vec3(at));
+        EXPECT_EQ(wall->transform().localPosition(), Vec3(at));
         EXPECT_EQ(wall->layer, 8);
         EXPECT_TRUE(wall->activeSelf());
         auto* box = wall->GetComponent<BoxCollider2D>();
@@ -93,8 +93,8 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
         EXPECT_NE(lamp->GetComponent<Light2D>(), nullptr);
     }
     // Designed in the up-left corner.
-    EXPECT_LT(lamps[0]->transform().localPosition.x, 0);
-    EXPECT_GT(lamps[0]->transform().localPosition.y, 0);
+    EXPECT_LT(lamps[0]->transform().localPosition().x, 0);
+    EXPECT_GT(lamps[0]->transform().localPosition().y, 0);
     auto* visual = root.GetComponent<game::CellVisual>();
     ASSERT_NE(visual, nullptr);
     ASSERT_TRUE(visual->lightController);
@@ -148,10 +148,10 @@ TEST_F(MazeContentTest, CellTemplate_CellStartPlacesLampsAndDecoration) {
     cell.down = false;
     cell.left = false;
     auto lamps = cell.sceneObject().GetComponentsInChildren<CellLight>(true);
-    const Vec3 designed = lamps[0]->transform().localPosition;
+    const Vec3 designed = lamps[0]->transform().localPosition();
     cell.CellWalls();
     EXPECT_TRUE(lamps[0]->sceneObject().activeSelf());
-    EXPECT_EQ(lamps[0]->transform().localPosition, Vec3(-designed.x, designed.y, designed.z));
+    EXPECT_EQ(lamps[0]->transform().localPosition(), Vec3(-designed.x, designed.y, designed.z));
     EXPECT_FALSE(lamps[1]->sceneObject().activeSelf()) << "not a straight corridor";
     for (auto* lamp : lamps) EXPECT_TRUE(lamp->GetComponent<Light2D>()->computeOnce);
     auto* decoration = cell.sceneObject().GetComponentInChildren<game::CellTrap>(true);
@@ -169,7 +169,7 @@ TEST_F(MazeContentTest, CellTemplate_CorridorLampTurnsForAHorizontalCorridor) {
     cell.CellWalls();
     EXPECT_FALSE(lamps[0]->sceneObject().activeSelf());
     EXPECT_TRUE(lamps[1]->sceneObject().activeSelf());
-    EXPECT_FLOAT_EQ(lamps[1]->transform().localEulerAngles.z, 90);
+    EXPECT_FLOAT_EQ(lamps[1]->transform().localEulerAngles().z, 90);
 }
 
 TEST_F(MazeContentTest, CellTemplate_WallsAndInsideAreasInAGeneratedMaze) {

@@ -42,8 +42,8 @@ protected:
         cell.down = w.down;
         cell.left = w.left;
         SceneObject& lampObj = SceneObject::Create("Lamp", &root);
-        lampObj.transform().localPosition = position;
-        lampObj.transform().localEulerAngles.z = rotation;
+        lampObj.transform().SetLocalPosition(position);
+        lampObj.transform().SetLocalRotationZ(rotation);
         auto& lamp = lampObj.AddComponent<CellLight>();
         lamp.cell = cell;
         lamp.lightType = type;
@@ -74,7 +74,7 @@ TEST_F(CellLightTest, CellLight_CornerLampTakesTheCornerOfTwoAdjacentWalls) {
         else
             on = false;  // corridors, dead ends, crossings, closed cells
         EXPECT_EQ(lamp.sceneObject().activeSelf(), on);
-        EXPECT_EQ(lamp.transform().localPosition, want);
+        EXPECT_EQ(lamp.transform().localPosition(), want);
         // The copied flags are the cell's.
         EXPECT_EQ(lamp.up, w.up);
         EXPECT_EQ(lamp.right, w.right);
@@ -92,8 +92,8 @@ TEST_F(CellLightTest, CellLight_CorridorLampFollowsStraightCorridors) {
         const bool vertical = w.left && w.right && !w.up && !w.down;
         const bool horizontal = w.up && w.down && !w.left && !w.right;
         EXPECT_EQ(lamp.sceneObject().activeSelf(), vertical || horizontal);
-        EXPECT_FLOAT_EQ(lamp.transform().localEulerAngles.z, horizontal ? 95 : 5);
-        EXPECT_EQ(lamp.transform().localPosition, Vec3(0.1f, 0, 0))
+        EXPECT_FLOAT_EQ(lamp.transform().localEulerAngles().z, horizontal ? 95 : 5);
+        EXPECT_EQ(lamp.transform().localPosition(), Vec3(0.1f, 0, 0))
             << "a corridor lamp never moves";
     }
 }
@@ -104,7 +104,7 @@ TEST_F(CellLightTest, CellLight_FlagsAreReadWhenActivatedNotBefore) {
     lamp.cell->right = false;
     lamp.ActivateLight();
     EXPECT_TRUE(lamp.sceneObject().activeSelf());
-    EXPECT_EQ(lamp.transform().localPosition, Vec3(-1, 1, 0));
+    EXPECT_EQ(lamp.transform().localPosition(), Vec3(-1, 1, 0));
 }
 
 TEST_F(EngineTest, LightController_TurnFreezesEveryListedLight) {

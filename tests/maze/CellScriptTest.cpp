@@ -26,7 +26,7 @@ CellParts MakeCell() {
     auto& cell = root.AddComponent<CellScript>();
     auto child = [&](const char* name, float rotation) -> SceneObject& {
         SceneObject& o = SceneObject::Create(name, &root);
-        o.transform().localEulerAngles.z = rotation;
+        o.transform().SetLocalRotationZ(rotation);
         o.SetActive(false);
         return o;
     };
@@ -107,12 +107,12 @@ TEST_F(EngineTest, CellScript_SawHorizSetsWorldRotationInATurnedCell) {
     parts.cell->Trap = TrapType::SawHoriz;
     parts.cell->CellWalls();
     EXPECT_FLOAT_EQ(parts.saw->transform().rotationZ(), 90);
-    EXPECT_FLOAT_EQ(parts.saw->transform().localEulerAngles.z, 60);
+    EXPECT_FLOAT_EQ(parts.saw->transform().localEulerAngles().z, 60);
 }
 
 TEST_F(EngineTest, CellScript_SpikeDTurnEqualsAQuarterTurnLeft) {
     CellParts parts = MakeCell();
-    parts.spike->transform().localEulerAngles.z = 0;
+    parts.spike->transform().SetLocalRotationZ(0);
     parts.cell->hasTrap = true;
     parts.cell->Trap = TrapType::SpikeD;
     parts.cell->CellWalls();

@@ -127,11 +127,11 @@ TEST_F(EngineTest, EngineCore_DestroyingOneComponentKeepsTheObject) {
 
 TEST_F(EngineTest, EngineCore_TransformHierarchy) {
     auto& parent = SceneObject::Create("p");
-    parent.transform().localPosition = {10, 0, 0};
-    parent.transform().localEulerAngles = {0, 0, 90};
-    parent.transform().localScale = {2, 2, 1};
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 0, 90});
+    parent.transform().SetLocalScale({2, 2, 1});
     auto& child = SceneObject::Create("c", &parent);
-    child.transform().localPosition = {1, 0, 0};
+    child.transform().SetLocalPosition({1, 0, 0});
     Vec3 p = child.transform().position();
     EXPECT_NEAR(p.x, 10, 1e-5);
     EXPECT_NEAR(p.y, 2, 1e-5);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, EngineCore_TransformHierarchy) {
     EXPECT_NEAR(child.transform().right().y, 1, 1e-5);
     EXPECT_FLOAT_EQ(child.transform().lossyScale().x, 2);
     child.transform().SetPosition({10, 4, 0});
-    EXPECT_NEAR(child.transform().localPosition.x, 2, 1e-5);
+    EXPECT_NEAR(child.transform().localPosition().x, 2, 1e-5);
 
     auto& other = SceneObject::Create("o");
     child.transform().SetParent(&other);  // keeps the world pose

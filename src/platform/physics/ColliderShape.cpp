@@ -17,13 +17,13 @@ Vec2 Mul(Vec2 a, Vec2 b) {
 /// Composes local transforms from `o` up to (not including) `stop`.
 Frame2D Walk(const SceneObject& o, const SceneObject* stop) {
     const Transform& t = o.transform();
-    Frame2D f{t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy()};
+    Frame2D f{t.localPosition().xy(), t.localEulerAngles().z, t.localScale().xy()};
     for (const SceneObject* a = o.parent(); a && a != stop; a = a->parent()) {
         const Transform& at = a->transform();
-        f.position = mathf::Rotate(Mul(f.position, at.localScale.xy()), at.localEulerAngles.z) +
-                     at.localPosition.xy();
-        f.rotation += at.localEulerAngles.z;
-        f.scale = Mul(f.scale, at.localScale.xy());
+        f.position = mathf::Rotate(Mul(f.position, at.localScale().xy()), at.localEulerAngles().z) +
+                     at.localPosition().xy();
+        f.rotation += at.localEulerAngles().z;
+        f.scale = Mul(f.scale, at.localScale().xy());
     }
     return f;
 }

@@ -11,7 +11,7 @@ RectTransform& RectTransform::Set(Vec2 at, Vec2 position, Vec2 size) {
     anchorMin = anchorMax = at;
     pivot = {0.5f, 0.5f};
     sizeDelta = size;
-    transform().localPosition = {position.x, position.y, transform().localPosition.z};
+    transform().SetLocalPosition({position.x, position.y, transform().localPosition().z});
     return *this;
 }
 
@@ -20,7 +20,7 @@ RectTransform& RectTransform::Stretch(float inset) {
     anchorMax = {1, 1};
     pivot = {0.5f, 0.5f};
     sizeDelta = {-2 * inset, -2 * inset};
-    transform().localPosition = {0, 0, transform().localPosition.z};
+    transform().SetLocalPosition({0, 0, transform().localPosition().z});
     return *this;
 }
 
@@ -42,11 +42,11 @@ UiSpace UiSpace::Child(const SceneObject& child) const {
     Vec2 hi{local.x + aMax.x * local.width, local.y + aMax.y * local.height};
     Vec2 size = (hi - lo) + delta;
     Vec2 pivotAt = lo + Vec2{pivot.x * (hi.x - lo.x), pivot.y * (hi.y - lo.y)} +
-                   t.localPosition.xy();
+                   t.localPosition().xy();
 
     UiSpace s;
     s.offset = offset + Vec2{scale.x * pivotAt.x, scale.y * pivotAt.y};
-    s.scale = {scale.x * t.localScale.x, scale.y * t.localScale.y};
+    s.scale = {scale.x * t.localScale().x, scale.y * t.localScale().y};
     s.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     return s;
 }

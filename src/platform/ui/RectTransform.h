@@ -22,7 +22,7 @@ inline constexpr Vec2 kBottomRight{1, 0};
 
 /// Placement of an interface element inside its parent's rect, in canvas units. The anchors
 /// pick a point (or, when they differ, a sub-rect) of the parent; the object's
-/// `transform().localPosition` moves the element's pivot away from it; `sizeDelta` is the
+/// `transform().localPosition()` moves the element's pivot away from it; `sizeDelta` is the
 /// size (added to the anchored sub-rect's size when the anchors differ). The local scale
 /// scales the element and its children about the pivot. An object on a canvas without a
 /// RectTransform fills its parent's rect, moved by its local position.

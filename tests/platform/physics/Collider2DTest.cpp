@@ -91,8 +91,8 @@ TEST_F(EngineTest, Collider2D_BoundsAndClosestPointFollowTheTransform) {
     };
     for (const auto& c : cases) {
         auto& o = MakeObject(c.name, c.position, 0);
-        o.transform().localScale = {c.scale.x, c.scale.y, 1};
-        o.transform().localEulerAngles = {0, 0, c.rotation};
+        o.transform().SetLocalScale({c.scale.x, c.scale.y, 1});
+        o.transform().SetLocalEulerAngles({0, 0, c.rotation});
         Collider2D* col;
         if (c.box) {
             auto& b = o.AddComponent<BoxCollider2D>();
@@ -111,7 +111,7 @@ TEST_F(EngineTest, Collider2D_BoundsAndClosestPointFollowTheTransform) {
         EXPECT_TRUE(col->OverlapPoint(c.bounds.center)) << c.name;
         EXPECT_EQ(col->OverlapPoint(c.probe), c.probe == c.nearest) << c.name;
         // Moved with no physics step in between: bounds are read from the transform.
-        o.transform().localPosition += Vec3{10, 0, 0};
+        o.transform().SetLocalPosition(o.transform().localPosition() + Vec3{10, 0, 0});
         ExpectVec(col->bounds().center, c.bounds.center + Vec2{10, 0}, c.name);
         Destroy(o);
     }

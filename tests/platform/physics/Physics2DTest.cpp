@@ -129,7 +129,7 @@ TEST_F(EngineTest, Physics2D_OverlapsAreExactNotBroadPhaseBoxes) {
     auto& coin = MakeObject("Coin", {0, 0}, 11).AddComponent<CircleCollider2D>();
     coin.SetRadius(0.5f);
     auto& wall = MakeWall({3, 0}, {1, 1});
-    wall.transform().localEulerAngles = {0, 0, 45};
+    wall.transform().SetLocalEulerAngles({0, 0, 45});
     struct Case {
         Vec2 center;
         float radius;
@@ -184,7 +184,7 @@ TEST_F(EngineTest, Physics2D_QueriesSeeCollidersSwitchedOnThisFrame) {
 TEST_F(EngineTest, Physics2D_MovedCollidersAreQueriedWhereTheyWereUntilSynced) {
     auto& wall = MakeWall({0, 0}, {1, 1});
     Step(1, 0.02);  // one physics step: the wall is in the world
-    wall.transform().localPosition = {5, 0, 0};
+    wall.transform().SetLocalPosition({5, 0, 0});
     EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {0.5f, 0.5f}, kWalls), &wall);
     Physics2D::SyncTransforms();
     EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {0.5f, 0.5f}, kWalls), nullptr);

@@ -37,7 +37,7 @@ inline platform::SceneObject& MakeObject(const std::string& name, platform::Vec2
                                          platform::SceneObject* parent = nullptr) {
     auto& o = platform::SceneObject::Create(name, parent);
     o.layer = layer;
-    o.transform().localPosition = at;
+    o.transform().SetLocalPosition(at);
     return o;
 }
 

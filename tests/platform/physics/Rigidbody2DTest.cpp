@@ -100,11 +100,11 @@ TEST_F(EngineTest, Rigidbody2D_TransformChangesArePushedBeforeTheStep) {
 
 TEST_F(EngineTest, Rigidbody2D_WritesBackUnderAParentAndKeepsDepth) {
     auto& parent = SceneObject::Create("Maze");
-    parent.transform().localPosition = {10, 0, 0};
-    parent.transform().localEulerAngles = {0, 0, 90};
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 0, 90});
     auto& rb = MakeCharacter("Body", {0, 0});
     rb.transform().SetParent(&parent, false);
-    rb.transform().localPosition = {0, 0, -1};
+    rb.transform().SetLocalPosition({0, 0, -1});
     rb.SetVelocity({1, 0});  // world units, whatever the parent
     Step(50, kStep);
     EXPECT_NEAR(rb.transform().position().x, 11, 1e-4f);

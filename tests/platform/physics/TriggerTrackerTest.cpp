@@ -25,9 +25,8 @@ class Shrinker : public Component {
   public:
     explicit Shrinker(float rate) : rate_(rate) {}
     void Update() override {
-        auto& s = transform().localScale;
-        float k = std::max(s.x - rate_ * Time::deltaTime(), 0.f);
-        s = {k, k, 1};
+        float k = std::max(transform().localScale().x - rate_ * Time::deltaTime(), 0.f);
+        transform().SetLocalScale({k, k, 1});
     }
 
   private:
@@ -38,7 +37,11 @@ class Shrinker : public Component {
 class Runner : public Component {
   public:
     explicit Runner(float speed) : speed_(speed) {}
-    void Update() override { transform().localPosition.x += speed_ * Time::deltaTime(); }
+    void Update() override {
+        Vec3 p = transform().localPosition();
+        p.x += speed_ * Time::deltaTime();
+        transform().SetLocalPosition(p);
+    }
 
   private:
     float speed_;
@@ -101,7 +104,7 @@ TEST_F(EngineTest, TriggerTracker_BodyPassingThroughStartsAndEndsOnce) {
 
 TEST_F(EngineTest, TriggerTracker_ShrinkingZoneEndsEachLeaverOnce) {
     auto& zone = MakeZone("Zone", {0, 0}, {1, 1});
-    zone.transform().localScale = {10, 10, 1};
+    zone.transform().SetLocalScale({10, 10, 1});
     zone.sceneObject().AddComponent<TriggerLog>(log);
     const float xs[] = {1, 2.5f, 4};
     std::vector<Rigidbody2D*> bots;
@@ -115,7 +118,7 @@ TEST_F(EngineTest, TriggerTracker_ShrinkingZoneEndsEachLeaverOnce) {
         size_t before = log.size();
         Step(1, kStep);
         if (log.size() > before) halfWhenLeft.push_back(zone.bounds().extents().x);
-        if (zone.transform().localScale.x <= 3)
+        if (zone.transform().localScale().x <= 3)
             zone.sceneObject().GetComponent<Shrinker>()->SetEnabled(false);
     }
     EXPECT_EQ(log, (Lines{"Zone end Bot40", "Zone end Bot25"}));
@@ -136,7 +139,7 @@ TEST_F(EngineTest, TriggerTracker_ResizingWithBodiesInsideMakesNoCalls) {
         {"scale",
          [](BoxCollider2D& z, int i) {
              float k = 1 + 0.5f * (i % 2);
-             z.transform().localScale = {k, k, 1};
+             z.transform().SetLocalScale({k, k, 1});
          }},
         {"size",
          [](BoxCollider2D& z, int i) {
@@ -146,7 +149,7 @@ TEST_F(EngineTest, TriggerTracker_ResizingWithBodiesInsideMakesNoCalls) {
          [](BoxCollider2D& z, int i) {
              z.SetOffset({0.1f * (i % 3), 0});
          }},
-        {"turn", [](BoxCollider2D& z, int i) { z.transform().localEulerAngles.z = 10.f * i; }},
+        {"turn", [](BoxCollider2D& z, int i) { z.transform().SetLocalRotationZ(10.f * i); }},
     };
     for (const auto& c : cases) {
         auto& zone = MakeZone("Zone", {0, 0}, {4, 4});
@@ -306,8 +309,8 @@ TEST_F(EngineTest, TriggerTracker_ObjectDestroyedDuringCallsGetsNoMore) {
     Step(1, kStep);
     log.clear();
     // Both leave in the same step; the zone goes with the first end, and so do its pairs.
-    a.transform().localPosition = {5, 0, 0};
-    b.transform().localPosition = {-5, 0, 0};
+    a.transform().SetLocalPosition({5, 0, 0});
+    b.transform().SetLocalPosition({-5, 0, 0});
     Step(3, kStep);
     EXPECT_EQ(log, (Lines{"Start Zone end A"}));
 }

@@ -9,7 +9,7 @@ namespace {
 Camera& MakeCamera(Vec3 at, float size, const char* tag = "MainCamera") {
     auto& o = SceneObject::Create("camera");
     o.tag = tag;
-    o.transform().localPosition = at;
+    o.transform().SetLocalPosition(at);
     auto& c = o.AddComponent<Camera>();
     c.orthographicSize = size;
     return c;

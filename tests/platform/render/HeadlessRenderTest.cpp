@@ -56,7 +56,7 @@ protected:
         EngineTest::SetUp();
         auto& cam = SceneObject::Create("Main Camera");
         cam.tag = "MainCamera";
-        cam.transform().localPosition = {0, 0, -10};
+        cam.transform().SetLocalPosition({0, 0, -10});
         camera = &cam.AddComponent<Camera>();
         camera->orthographicSize = 5;
         camera->backgroundColor = kBackground;
@@ -67,7 +67,7 @@ protected:
 
     SpriteRenderer& Square(Vec2 at, Color color, std::string layer = "Default", int order = 0) {
         auto& o = SceneObject::Create("square");
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         auto& sr = o.AddComponent<SpriteRenderer>();
         sr.sprite = "square";
         sr.color = color;
@@ -175,7 +175,7 @@ TEST_F(HeadlessRenderTest, HeadlessRender_TurnedSpritesFaceTheirUpAxis) {
 
 TEST_F(HeadlessRenderTest, HeadlessRender_MeshTriangleCoversItsPixels) {
     auto& o = SceneObject::Create("tri");
-    o.transform().localPosition = {-1, -1, 0};
+    o.transform().SetLocalPosition({-1, -1, 0});
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {9, 9, 0}};
     mesh->triangles = {0, 1, 2, 0, 3, 7};  // the second names a missing vertex: skipped
@@ -212,7 +212,7 @@ TEST_F(HeadlessRenderTest, HeadlessRender_TextDrawsInsideItsRect) {
 
 TEST_F(HeadlessRenderTest, HeadlessRender_WorldLabelDrawsAtItsObject) {
     auto& o = SceneObject::Create("nick");
-    o.transform().localPosition = {0, 2, 0};
+    o.transform().SetLocalPosition({0, 2, 0});
     auto& t = o.AddComponent<Text>();
     t.text = "Bot";
     t.fontSize = 60;  // 0.6 units: 29 pixels high
@@ -242,7 +242,7 @@ TEST_F(HeadlessRenderTest, HeadlessRender_MaskedSpritesShowOnlyInsideOrOutsideMa
     outside.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
     for (const Case& c : cases) {
         auto& m = SceneObject::Create("mask");
-        m.transform().localPosition = c.centre;
+        m.transform().SetLocalPosition(c.centre);
         if (c.mesh) {
             auto mesh = std::make_shared<Mesh>();
             Vec2 h = c.size / 2;
@@ -280,12 +280,12 @@ TEST_F(HeadlessRenderTest, HeadlessRender_DarknessIsLiftedByLightsAndLightingMes
     floor.size = {20, 20};
     SceneObject::Create("dark").AddComponent<AmbientLight2D>().color = {0.1f, 0.1f, 0.1f, 1};
     auto& lamp = SceneObject::Create("lamp");
-    lamp.transform().localPosition = {0, 2, 0};
+    lamp.transform().SetLocalPosition({0, 2, 0});
     auto& light = lamp.AddComponent<Light2D>();
     light.outerRadius = 1.5f;
     light.innerRadius = 0.5f;
     auto& cone = SceneObject::Create("cone");
-    cone.transform().localPosition = {0, -3, 0};
+    cone.transform().SetLocalPosition({0, -3, 0});
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
@@ -353,7 +353,7 @@ TEST_F(HeadlessRenderTest, HeadlessRender_NeighbouringPiecesMeetWithoutSeams) {
     const int buttonRow = kH / 2 + 75;  // 300 canvas units below the centre at scale 0.25
     for (int k = 0; k < 12; ++k) {
         float frac = k / 12.f;
-        camera->transform().localPosition = {frac / kPixelsPerUnit, 0, -10};
+        camera->transform().SetLocalPosition({frac / kPixelsPerUnit, 0, -10});
         rect.Set(anchor::kCenter, {frac * 4, -300}, {840 + 1.7f * k, 151});
         Pixels px = Shoot();
         EXPECT_EQ(Share(px, kW / 2 - 130, floorRow, 260, 1, IsRed), 1.0) << k;

@@ -14,12 +14,12 @@ TEST_F(EngineTest, Light2D_ComputeOnceKeepsTheFirstOutline) {
     light.shadowRays = 16;
     ASSERT_EQ(light.Outline().size(), 16u);
     EXPECT_NEAR(light.Outline()[0].x, 2, 1e-5f);
-    o.transform().localPosition = {5, 0, 0};
+    o.transform().SetLocalPosition({5, 0, 0});
     EXPECT_NEAR(light.Outline()[0].x, 7, 1e-5f);  // follows its object
 
     light.computeOnce = true;
     EXPECT_NEAR(light.Outline()[0].x, 7, 1e-5f);  // computed once, here
-    o.transform().localPosition = {9, 0, 0};
+    o.transform().SetLocalPosition({9, 0, 0});
     EXPECT_NEAR(light.Outline()[0].x, 7, 1e-5f);  // and kept
     light.computeOnce = false;
     EXPECT_NEAR(light.Outline()[0].x, 11, 1e-5f);

@@ -30,7 +30,7 @@ protected:
     }
     SceneObject& Sprite(const char* name, Vec2 at) {
         auto& o = SceneObject::Create(name);
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         o.AddComponent<SpriteRenderer>().sprite = "square";
         o.AddComponent<Watcher>(&log);
         return o;
@@ -46,13 +46,13 @@ TEST_F(VisibilityTest, Visibility_EnteringAndLeavingTheViewSendOneCallEach) {
     EXPECT_EQ(log, std::vector<std::string>{"s visible"});
     Step(3);
     EXPECT_EQ(log.size(), 1u);
-    s.transform().localPosition = {3.3f, 0, 0};  // its edge (2.8) still inside: view reaches 2.8125
+    s.transform().SetLocalPosition({3.3f, 0, 0});  // its edge (2.8) still inside: view reaches 2.8125
     Step();
     EXPECT_EQ(log.size(), 1u);
-    s.transform().localPosition = {3.3f, 6, 0};
+    s.transform().SetLocalPosition({3.3f, 6, 0});
     Step();
     EXPECT_EQ(log.back(), "s invisible");
-    camera->transform().localPosition = {3, 5, -10};  // the camera goes to it instead
+    camera->transform().SetLocalPosition({3, 5, -10});  // the camera goes to it instead
     Step();
     EXPECT_EQ(log.back(), "s visible");
     EXPECT_EQ(log.size(), 3u);
@@ -87,7 +87,7 @@ TEST_F(VisibilityTest, Visibility_ScaledAndTurnedBoundsCount) {
     SceneObject& s = Sprite("wide", {5, 0});
     Step();
     EXPECT_TRUE(log.empty());
-    s.transform().localScale = {6, 0.2f, 1};  // reaches back into the view
+    s.transform().SetLocalScale({6, 0.2f, 1});  // reaches back into the view
     Step();
     EXPECT_EQ(log, std::vector<std::string>{"wide visible"});
     s.transform().SetRotationZ(90);  // now tall and thin at x = 5: outside again
@@ -97,7 +97,7 @@ TEST_F(VisibilityTest, Visibility_ScaledAndTurnedBoundsCount) {
 
 TEST_F(VisibilityTest, Visibility_MeshBoundsFollowItsVertices) {
     auto& o = SceneObject::Create("cone");
-    o.transform().localPosition = {10, 0, 0};
+    o.transform().SetLocalPosition({10, 0, 0});
     auto mesh = std::make_shared<Mesh>();
     o.AddComponent<MeshFilter>().mesh = mesh;
     o.AddComponent<MeshRenderer>();

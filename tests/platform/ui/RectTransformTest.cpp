@@ -44,7 +44,7 @@ TEST_F(UiTest, RectTransform_AnchorsPlaceElementsAgainstTheirParent) {
 
 TEST_F(UiTest, RectTransform_ChildrenFollowParentPositionAndScale) {
     auto& panel = Element("panel", {100, 0}, {400, 400});
-    panel.transform().localScale = {0.5f, 0.5f, 1};
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
     auto& child = SceneObject::Create("child", &panel);
     child.AddComponent<RectTransform>().Set(anchor::kTopRight, {-50, -50}, {100, 100});
     // Panel: 200 x 200 centred at (640, 960); the child sits in its top-right corner, halved.
@@ -54,7 +54,7 @@ TEST_F(UiTest, RectTransform_ChildrenFollowParentPositionAndScale) {
     // An object without a RectTransform fills its parent, moved by its local position, the
     // way a list row shifts by (150, -50) per entry.
     auto& row = SceneObject::Create("row", &panel);
-    row.transform().localPosition = {150, -50, 0};
+    row.transform().SetLocalPosition({150, -50, 0});
     EXPECT_EQ(RectTransform::CanvasRect(row), (Rect{615, 835, 200, 200}));
 }
 
