@@ -1,5 +1,6 @@
 // `mazerace --dump-maze FILE.json`: one generated maze, cell by cell, for designers and tests.
 #include "app/DumpMaze.h"
+#include "app/RoundDump.h"
 
 #include <algorithm>
 
@@ -29,18 +30,8 @@ namespace {
 
 using game::CellScript;
 using game::MazeGenerator;
-using Json = nlohmann::ordered_json;
 using platform::Ref;
 using platform::SceneObject;
-
-/// A float as the shortest decimal that reads back as it (0.6, not 0.6000000238418579).
-double Num(float v) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
-}
 
 Json GridKey(const MazeGenerator::Cell* cell) {
     if (!cell) return nullptr;

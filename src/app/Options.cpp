@@ -19,4 +19,19 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParseStick(const std::string& text, float& x, float& y) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto number = [](const char* b, const char* e, float& out) {
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && p == e && out >= -1 && out <= 1;
+    };
+    float a = 0, b = 0;
+    const char* s = text.data();
+    if (!number(s, s + comma, a) || !number(s + comma + 1, s + text.size(), b)) return false;
+    x = a;
+    y = b;
+    return true;
+}
+
 }  // namespace app

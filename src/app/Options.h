@@ -19,7 +19,14 @@ struct Options {
     std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
     std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
     std::optional<int> mazeColumns;
+    std::string dumpRound;            ///< the live round as JSON after the last frame
+    std::string eventLog;             ///< one JSON object a line for every logged moment
+    std::optional<int> character;     ///< play this character for this run, not saved
+    std::string holdStick;            ///< "X,Y": the joystick held there from the spawn
 };
+
+/// Reads "X,Y" (each -1..1) into x and y; false for anything else.
+bool ParseStick(const std::string& text, float& x, float& y);
 
 /// Reads "WxH" (for example "540x960") into width and height; false for anything else or a
 /// side outside 64..8192.

@@ -5,12 +5,15 @@
 
 #include "app/DumpMaze.h"
 #include "app/Options.h"
+#include "app/RoundDump.h"
 #include "app/Showcase.h"
+#include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/AppMain.h"
 #include "platform/Platform.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/tools/EventLog.h"
 
 namespace {
 
@@ -25,6 +28,27 @@ int Run(const app::Options& opt) {
     loop.height = opt.windowHeight;
     loop.frames = opt.frames;
     loop.screenshot = opt.screenshot;
+    if (!opt.dumpRound.empty())
+        loop.afterLastFrame = [&opt] { app::WriteRoundDump(opt.dumpRound); };
+
+    auto& setup = game::TheRoundSetup();
+    if (opt.difficulty) {
+        // A round at this difficulty; headless without --frames it plays one round and ends.
+        setup.difficulty = *opt.difficulty;
+        setup.startRoundAtLaunch = true;
+        setup.quitWhenMenuReturns = !loop.window;
+        loop.untilQuit = true;
+    }
+    setup.character = opt.character;
+    if (!opt.holdStick.empty()) {
+        platform::Vec2 stick;
+        app::ParseStick(opt.holdStick, stick.x, stick.y);
+        setup.holdStick = stick;
+    }
+    if (!opt.eventLog.empty() && !platform::EventLog::Open(opt.eventLog)) {
+        std::fprintf(stderr, "mazerace: cannot write the event log %s\n", opt.eventLog.c_str());
+        return 2;
+    }
 
     if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
     platform::Engine engine;
@@ -63,6 +87,13 @@ int main(int argc, char** argv) {
     auto* columns = cli.add_option("--maze-columns", opt.mazeColumns,
                                    "With --dump-maze: columns to ask the maze generator for")
                         ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
+    cli.add_option("--dump-round", opt.dumpRound,
+                   "Write the live round to this JSON file after the last frame");
+    cli.add_option("--event-log", opt.eventLog, "Log the round's events to this JSON-lines file");
+    cli.add_option("--character", opt.character, "Play this character for this run (not saved)")
+        ->check(CLI::NonNegativeNumber);
+    auto* stick = cli.add_option("--hold-stick", opt.holdStick,
+                                 "Hold the joystick at X,Y (each -1..1) from the spawn on");
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {
@@ -70,6 +101,10 @@ int main(int argc, char** argv) {
         if (!window.empty() && !app::ParseWindowSize(window, opt.windowWidth, opt.windowHeight))
             throw CLI::ValidationError("--window",
                                        "'" + window + "' is not WxH with sides 64..8192");
+        float x = 0, y = 0;
+        if (*stick && !app::ParseStick(opt.holdStick, x, y))
+            throw CLI::ValidationError("--hold-stick",
+                                       "'" + opt.holdStick + "' is not X,Y with each in -1..1");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -1,8 +1,11 @@
 #include <string>
 
 #include "content/Characters.h"
+#include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Template.h"
 #include "platform/render/Camera.h"
@@ -19,6 +22,22 @@
 
 namespace game {
 namespace {
+
+/// The command line's round: loads the game the frame after the menu starts, and ends a
+/// one-round run once the menu is back.
+class LaunchRound : public platform::Component {
+public:
+    void Update() override {
+        auto& setup = TheRoundSetup();
+        if (setup.roundStarted && setup.quitWhenMenuReturns) {
+            platform::Engine::Current().RequestQuit();
+        } else if (setup.startRoundAtLaunch) {
+            setup.startRoundAtLaunch = false;
+            platform::SceneManager::LoadScene(kGameScene);
+        }
+        SetEnabled(false);
+    }
+};
 
 std::vector<float> Numbers(const platform::ContentFile& file, const std::string& key, size_t n) {
     auto v = file.Get<std::vector<float>>(key);
@@ -107,6 +126,7 @@ void BuildMainMenuScene() {
     MenuCamera(file);
     // After the profile, so that the label shows the loaded money from the start.
     MoneyLabel(file, MenuCanvas(file));
+    platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
 }
 
 }  // namespace game

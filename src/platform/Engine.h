@@ -58,6 +58,9 @@ public:
 
     void ApplicationPause(bool paused);
     void ApplicationQuit();
+    /// Asks the loop driver to stop after the current frame, as closing the window would.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     /// The subsystem of type T, created on first request.
     template <class T>
@@ -146,6 +149,7 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int constructing_ = 0;
+    bool quitRequested_ = false;
 
     std::unique_ptr<Scene> survivors_;
     std::unique_ptr<Scene> active_;

@@ -1,4 +1,5 @@
 #include "platform/SceneManager.h"
+#include "platform/tools/EventLog.h"
 
 #include <utility>
 
@@ -53,6 +54,7 @@ void Engine::DoSceneLoad(int index) {
     auto finishing = std::exchange(pendingAsync_, {});
     while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
     active_ = std::make_unique<Scene>(buildList_[index].name, index);
+    EventLog::Write("scene", {{"index", index}});
     if (buildList_[index].build) buildList_[index].build();
     for (auto& handle : finishing) {
         handle->done = true;

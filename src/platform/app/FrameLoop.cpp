@@ -31,6 +31,7 @@ bool DisplayAvailable() {
 namespace {
 
 int Finish(Engine& engine, const SdlRenderer* renderer, const LoopSettings& s) {
+    if (s.afterLastFrame) s.afterLastFrame();
     engine.ApplicationQuit();
     if (s.screenshot.empty() || !renderer) return 0;
     if (renderer->screenshotPending()) {
@@ -52,10 +53,30 @@ int RunHeadless(Engine& engine, const LoopSettings& s) {
         renderer = &engine.GetOrAddSubsystem<SdlRenderer>();
         if (!renderer->OpenHeadless(s.width, s.height)) return 1;
     }
-    const int frames = s.frames >= 0 ? s.frames : 1;
-    for (int i = 0; i < frames; ++i) {
-        if (renderer && i == frames - 1) renderer->RequestScreenshot(s.screenshot);
-        engine.Step(1.0 / Time::targetFrameRate());
+    const bool untilQuit = s.frames < 0 && s.untilQuit;
+    const int frames = s.frames >= 0 ? s.frames : untilQuit ? s.maxFrames : 1;
+    int i = 0;
+    for (; i < frames && !engine.quitRequested(); ++i) {
+        if (renderer && i == frames - 1 && !untilQuit) renderer->RequestScreenshot(s.screenshot);
+        if (s.beforeFrame) s.beforeFrame(i);
+        // Headless frames are exactly 1/30 s whatever the target rate, so a seed replays a run.
+        engine.Step(1.0 / 30.0);
+    }
+    if (untilQuit && !engine.quitRequested()) {
+        std::fprintf(stderr, "mazerace: the run did not end within %d frames\n", frames);
+        if (s.afterLastFrame) s.afterLastFrame();
+        engine.ApplicationQuit();
+        return 1;
+    }
+    if (untilQuit && renderer) {
+        // The frame that asked to quit is the last one: draw it now rather than every frame.
+        std::string error;
+        if (!renderer->RenderNow().SavePng(s.screenshot, &error)) {
+            std::fprintf(stderr, "mazerace: screenshot failed: %s\n", error.c_str());
+            if (s.afterLastFrame) s.afterLastFrame();
+            engine.ApplicationQuit();
+            return 1;
+        }
     }
     return Finish(engine, renderer, s);
 }
@@ -74,7 +95,8 @@ int RunWindow(Engine& engine, const LoopSettings& s) {
         SdlRenderer::WindowEvents events = renderer.PumpEvents();
         for (bool p : events.pauses)
             if (p != paused) engine.ApplicationPause(paused = p);
-        if (events.quit) break;
+        if (events.quit || engine.quitRequested()) break;
+        if (s.beforeFrame) s.beforeFrame(frame);
         if (!s.screenshot.empty() && frame == (s.frames >= 0 ? s.frames : 1) - 1)
             renderer.RequestScreenshot(s.screenshot);
 

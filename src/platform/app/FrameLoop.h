@@ -1,6 +1,7 @@
 #pragma once
 // Drives the engine's frames for the program: in the window, paced to the target frame rate,
 // or headless, as fast as it goes with a fixed step.
+#include <functional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -14,6 +15,14 @@ struct LoopSettings {
     int frames = -1;         ///< stop after this many frames; -1 runs until the player quits
     std::string screenshot;  ///< write the last frame here as a PNG
     std::string title = "Maze Race";
+    /// Headless with `frames` -1: run until the game asks to quit (Engine::RequestQuit), at most
+    /// this many frames; otherwise one frame.
+    bool untilQuit = false;
+    int maxFrames = 30 * 60 * 30;
+    /// Called before each frame with its number (tools feed input here), and once after the last
+    /// frame ran, before the quit calls (tools read the game's state here).
+    std::function<void(int frame)> beforeFrame;
+    std::function<void()> afterLastFrame;
 };
 
 /// True when a window can be opened (a display, or SDL_VIDEODRIVER naming an off-screen one).

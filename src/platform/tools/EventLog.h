@@ -1,0 +1,25 @@
+#pragma once
+// The program's event log (`--event-log FILE.jsonl`): one JSON object a line, flushed as written.
+// Components call it at moments that have no event of their own; it does nothing unless a log
+// is open, so no game rule depends on it.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class EventLog {
+public:
+    using Fields = nlohmann::ordered_json;
+
+    /// Opens (truncates) the log file. False when it cannot be written.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen();
+
+    /// One line: `frame`, `real`, `game`, `scene`, `event`, then `fields` (an object) in order.
+    static void Write(std::string_view event, const Fields& fields = Fields::object());
+};
+
+}  // namespace platform
