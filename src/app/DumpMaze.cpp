@@ -24,6 +24,7 @@
 #include "maze/CellTrap.h"
 #include "maze/MazeGenerator.h"
 #include "platform/Platform.h"
+#include "round/CoinSpawn.h"
 
 namespace app {
 namespace {
@@ -68,6 +69,19 @@ Json Decoration(const SceneObject& cellObject) {
             {"rotationZ", Num(decoration->transform().rotationZ())}};
 }
 
+/// The cell's coin spot once settled: "gone", or its coins and turn.
+Json CoinSpot(const SceneObject& cellObject) {
+    auto* spot = cellObject.GetComponentInChildren<game::CoinSpawn>(true);
+    if (!spot) return "gone";
+    int coins = 0;
+    if (spot->Coins.alive())
+        for (auto& coin : spot->Coins->children()) coins += coin->IsDying() ? 0 : 1;
+    return {{"coinsActive", spot->Coins.alive() && spot->Coins->activeSelf()},
+            {"coins", coins},
+            {"rotationZ", Num(spot->transform().localEulerAngles().z)},
+            {"boostBox", spot->BoostBox.alive()}};
+}
+
 Json DescribeCell(const MazeGenerator::Cell& cell, int cellStarts) {
     const CellScript& s = *cell.cScript;
     const SceneObject& obj = *cell.cellObject;
@@ -93,6 +107,7 @@ Json DescribeCell(const MazeGenerator::Cell& cell, int cellStarts) {
         {"trapQuad", TrapObject(s.TrapQuad, false)},
         {"lamps", Lamps(obj)},
         {"decoration", Decoration(obj)},
+        {"coinSpot", CoinSpot(obj)},
         {"cellStarts", cellStarts},
     };
 }
