@@ -164,7 +164,8 @@ int Photograph(platform::Engine& engine, const MazeGenerator& generator, const O
     const float halfWidth = generator.mazeColumns * generator.cellSize / 2;
     camera.orthographicSize = 1.05f * std::max(halfHeight, halfWidth / aspect);
     // Dim enough that the lamps show, light enough that every wall reads.
-    SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.35f, 0.35f, 0.4f, 1};
+    SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.35f, 0.35f,
+                                                                                      0.4f, 1};
 
     platform::LoopSettings loop;
     loop.window = false;

@@ -12,7 +12,9 @@ namespace game {
 namespace {
 
 // NOTE: the bot's nickname replaces its object's name here once bots carry one.
-std::string BotName(const platform::SceneObject& bot) { return bot.name; }
+std::string BotName(const platform::SceneObject& bot) {
+    return bot.name;
+}
 
 }  // namespace
 

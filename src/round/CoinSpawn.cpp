@@ -8,7 +8,9 @@
 
 namespace game {
 
-void CoinSpawn::OnCreate() { RoundMoney = platform::FindObjectOfType<game::RoundMoney>(); }
+void CoinSpawn::OnCreate() {
+    RoundMoney = platform::FindObjectOfType<game::RoundMoney>();
+}
 
 void CoinSpawn::Setup() {
     const bool up = cell->up, right = cell->right, down = cell->down, left = cell->left;
@@ -19,11 +21,21 @@ void CoinSpawn::Setup() {
     }
     const int code = (up ? 1 : 0) | (right ? 2 : 0) | (down ? 4 : 0) | (left ? 8 : 0);
     switch (code) {
-        case 7: transform().SetLocalRotationZ(-90); break;   // open to the left
-        case 11: transform().SetLocalRotationZ(0); break;    // open below
-        case 13: transform().SetLocalRotationZ(90); break;   // open to the right
-        case 14: transform().SetLocalRotationZ(180); break;  // open above
-        default: platform::Destroy(sceneObject()); break;    // not a dead end
+        case 7:
+            transform().SetLocalRotationZ(-90);
+            break;  // open to the left
+        case 11:
+            transform().SetLocalRotationZ(0);
+            break;  // open below
+        case 13:
+            transform().SetLocalRotationZ(90);
+            break;  // open to the right
+        case 14:
+            transform().SetLocalRotationZ(180);
+            break;  // open above
+        default:
+            platform::Destroy(sceneObject());
+            break;  // not a dead end
     }
 }
 

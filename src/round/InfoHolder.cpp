@@ -25,8 +25,10 @@ void InfoHolder::SaveData() {
 
 const char* PlayerTypeName(InfoHolder::PlayerTypes type) {
     switch (type) {
-        case InfoHolder::PlayerTypes::Died: return "Died";
-        case InfoHolder::PlayerTypes::Escaped: return "Escaped";
+        case InfoHolder::PlayerTypes::Died:
+            return "Died";
+        case InfoHolder::PlayerTypes::Escaped:
+            return "Escaped";
     }
     return "PlayerTypes(other)";
 }

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Restarter::OnCreate() { StartRoutine(Restart()); }
+void Restarter::OnCreate() {
+    StartRoutine(Restart());
+}
 
 platform::Routine Restarter::Restart() {
     co_await platform::WaitSeconds{Time};

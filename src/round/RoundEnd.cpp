@@ -1,8 +1,8 @@
 #include "round/RoundEnd.h"
 
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
-#include "platform/Scene.h"
 #include "platform/tools/EventLog.h"
 
 namespace game {

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void RoundMoney::OnCreate() { money_ = 0; }
+void RoundMoney::OnCreate() {
+    money_ = 0;
+}
 
 void RoundMoney::ChangeMoney(int32_t amount) {
     money_ += static_cast<uint32_t>(amount);  // unsigned: wraps by definition
@@ -29,7 +31,9 @@ void RoundMoney::Update() {
     }
 }
 
-void RoundMoney::PlayerEscaped() { StartRoutine(Transfer()); }
+void RoundMoney::PlayerEscaped() {
+    StartRoutine(Transfer());
+}
 
 platform::Routine RoundMoney::Transfer() {
     const uint32_t n = money_;
