@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -9,6 +10,60 @@
 #include "platform/SceneObject.h"
 
 namespace platform {
+
+namespace {
+// Watcher slots. Objects keep the bits of watchers that are gone; a walk drops those.
+TransformWatcher* g_watchers[TransformWatcher::kMaxWatchers] = {};
+uint32_t g_liveWatchers = 0;
+}  // namespace
+
+TransformWatcher::TransformWatcher() {
+    for (int i = 0; i < kMaxWatchers; ++i)
+        if (!g_watchers[i]) {
+            g_watchers[i] = this;
+            bit_ = 1u << i;
+            g_liveWatchers |= bit_;
+            return;
+        }
+    throw std::logic_error("more than 32 transform watchers at once");
+}
+
+TransformWatcher::~TransformWatcher() {
+    for (int i = 0; i < kMaxWatchers; ++i)
+        if (g_watchers[i] == this) g_watchers[i] = nullptr;
+    g_liveWatchers &= ~bit_;
+}
+
+void Transform::AddWatcher(const TransformWatcher& watcher) {
+    if (watchers_ & watcher.watcherBit()) return;
+    watchers_ |= watcher.watcherBit();
+    PropagateWatchersUp();
+}
+
+void Transform::PropagateWatchersUp() {
+    subtreeWatchers_ |= watchers_;
+    for (SceneObject* o = owner_->parent_; o; o = o->parent_) {
+        uint32_t& up = o->transform_.subtreeWatchers_;
+        if ((up & subtreeWatchers_) == subtreeWatchers_) break;
+        up |= subtreeWatchers_;
+    }
+}
+
+void Transform::NotifyMoved() {
+    watchers_ &= g_liveWatchers;
+    if (uint32_t bits = watchers_)
+        for (int i = 0; bits; ++i, bits >>= 1)
+            if (bits & 1u) g_watchers[i]->TransformMoved(*owner_);
+    uint32_t below = 0;
+    for (auto& child : owner_->children_) {
+        Transform& c = child->transform_;
+        if (!c.subtreeWatchers_) continue;
+        c.NotifyMoved();
+        below |= c.subtreeWatchers_;
+    }
+    // Recomputed on the way back, so branches whose watchers are gone stop being walked.
+    subtreeWatchers_ = watchers_ | below;
+}
 
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
@@ -62,6 +117,10 @@ void Transform::SetParent(Transform* p, bool stays) {
         self.SetScene(&target);
     }
 
+    // The new chain leads to this object's watchers, and they hear that its world pose and
+    // its carriers may have changed even when the values below stay the same.
+    PropagateWatchersUp();
+    if (subtreeWatchers_) NotifyMoved();
     if (stays) {
         SetPosition(worldPos);
         SetRotationZ(worldRot);

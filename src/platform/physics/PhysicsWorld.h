@@ -26,9 +26,9 @@ class PhysicsWorld : public Subsystem {
     static PhysicsWorld& Get();
 
     void PhysicsWorldStep(float fixedDt) override;
-    /// Pushes colliders switched on since the last step and every transform change into the
-    /// simulation now. Queries see new colliders by themselves; moved transforms only after a
-    /// step or this call.
+    /// Pushes colliders switched on since the last step and the transforms that moved since the
+    /// last sync into the simulation now; costs what moved, not what exists. Queries see new
+    /// colliders by themselves; moved transforms only after a step or this call.
     void SyncTransforms();
 
     // Queries; see Physics2D.
@@ -51,7 +51,7 @@ class PhysicsWorld : public Subsystem {
     /// Counters for tests and benchmarks. `box*Contacts` count the simulation's own contact
     /// begin/end events, which the trigger calls do not follow one to one.
     struct Stats {
-        int bodies = 0;        ///< simulation bodies, own static bodies of colliders included
+        int bodies = 0;        ///< simulation bodies, the shared static ones included
         int colliders = 0;     ///< shapes in the simulation
         int triggerPairs = 0;  ///< overlapping trigger pairs after the last step
         long boxBeginContacts = 0;
