@@ -80,6 +80,8 @@ void PhysicsWorld::Impl::SyncLayersOnBodies() {
             ColliderRecord& rec = Rec(*ColliderOf(f));
             int layer = rec.collider->sceneObject().layer;
             if (layer == rec.layer) continue;
+            LayerChanged(rec.layer);
+            LayerChanged(layer);
             rec.layer = layer;
             f->Refilter();
         }
@@ -173,6 +175,7 @@ void PhysicsWorld::Impl::PushBodyPose(BodyRecord& br) {
     br.pushedPosition = p;
     br.pushedRotation = r;
     br.body->SetTransform(B2(p), r * mathf::kDeg2Rad);
+    BodyChanged(br.body);
     br.bodyPosition = br.body->GetPosition();
     br.bodyAngle = br.body->GetAngle();
 }
@@ -189,6 +192,7 @@ void PhysicsWorld::Impl::UpdateEnabled(int slot) {
     bool on = rb.isActiveAndEnabled() && rb.simulated_ && !rb.IsDying();
     if (br.body->IsEnabled() == on) return;
     if (!on) ForgetPairsOf(br);
+    BodyChanged(br.body);
     br.body->SetEnabled(on);
     if (on) PushBodyPose(br);
 }
@@ -207,6 +211,7 @@ void PhysicsWorld::Impl::ReleaseBody(Rigidbody2D& rb) {
         rec.attached = false;
         pending.emplace_back(rec.collider);
     }
+    BodyChanged(br.body);
     world.DestroyBody(br.body);
     br = BodyRecord{};
     freeBodies.push_back(slot);
@@ -253,12 +258,14 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& rec, b2Body* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.collider);
     rec.fixture = body->CreateFixture(&def);
     rec.proxyId = -1;
+    FixtureChanged(rec.fixture);
     ++unpairedFixtures;
 }
 
 void PhysicsWorld::Impl::DestroyFixture(ColliderRecord& rec) {
     if (!rec.fixture) return;
     PairNewFixtures();
+    FixtureChanged(rec.fixture);
     rec.fixture->GetBody()->DestroyFixture(rec.fixture);
     rec.fixture = nullptr;
     rec.proxyId = -1;
@@ -271,6 +278,14 @@ void PhysicsWorld::Impl::PairNewFixtures() {
     // only handed out const, but the world it belongs to is ours and not stepping.
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     unpairedFixtures = 0;
+}
+
+void PhysicsWorld::Impl::FixtureChanged(b2Fixture* f) {
+    LayerChanged(ColliderOf(f)->sceneObject().layer);
+}
+
+void PhysicsWorld::Impl::BodyChanged(b2Body* b) {
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) FixtureChanged(f);
 }
 
 b2BroadPhase& PhysicsWorld::Impl::BroadPhase() {
@@ -291,6 +306,7 @@ void PhysicsWorld::Impl::SetFixtureShape(ColliderRecord& rec, const ColliderShap
         CreateFixture(rec, body);
         return;
     }
+    FixtureChanged(rec.fixture);
     b2Shape* s = rec.fixture->GetShape();
     if (shape.kind == ColliderShape::Kind::Circle) {
         auto* circle = static_cast<b2CircleShape*>(s);
@@ -420,6 +436,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
         }
     }
     if (o.layer != rec.layer) {
+        LayerChanged(rec.layer);
+        LayerChanged(o.layer);
         rec.layer = o.layer;
         if (rec.fixture) rec.fixture->Refilter();
     }

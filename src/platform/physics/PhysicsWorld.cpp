@@ -54,6 +54,7 @@ void PhysicsWorld::Impl::WriteBack() {
         if (!(p == br.bodyPosition)) t.SetPosition({p.x, p.y, t.position().z});
         if (a != br.bodyAngle) t.SetRotationZ(a * mathf::kRad2Deg);
         writingBack = nullptr;
+        BodyChanged(br.body);
         br.bodyPosition = p;
         br.bodyAngle = a;
         br.pushedPosition = t.position().xy();
@@ -105,6 +106,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
     if (layer < 0 || layer > 31) throw std::out_of_range("GetLayerCollisionMask: layers are 0..31");
     return impl_->matrix[layer];
+}
+
+uint64_t PhysicsWorld::ChangeCount(uint32_t layerMask) const {
+    uint64_t sum = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (InMask(layerMask, layer)) sum += impl_->layerChanges[layer];
+    return sum;
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {

@@ -42,6 +42,11 @@ class PhysicsWorld : public Subsystem {
     Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask);
     Collider2D* OverlapBox(Vec2 center, Vec2 size, uint32_t layerMask);
 
+    /// Grows whenever a collider on one of the layers of `layerMask` entered or left the
+    /// simulation or moved or changed shape in it (as of the last sync): what a holder of
+    /// query results compares to tell whether asking again could answer differently.
+    uint64_t ChangeCount(uint32_t layerMask) const;
+
     /// Layer collision matrix: whether colliders on layers `a` and `b` (0..31) touch at all.
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;

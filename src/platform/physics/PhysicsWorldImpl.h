@@ -105,6 +105,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     std::vector<int> openChunks, freeChunks;
     const SceneObject* writingBack = nullptr;  // the body's own write-back is no news to us
     std::array<uint32_t, 32> matrix;
+    std::array<uint64_t, 32> layerChanges{};  // see ChangeCount
     TriggerTracker triggers;
     uint32_t nextId = 1;
     long begins = 0, ends = 0;
@@ -124,6 +125,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
         return rec.bodySlot >= 0 ? bodies[rec.bodySlot].rb : nullptr;
     }
     b2BroadPhase& BroadPhase();
+    void LayerChanged(int layer) { ++layerChanges[layer & 31]; }
+    void FixtureChanged(b2Fixture* f);
+    void BodyChanged(b2Body* b);
     void PairNewFixtures();
 
     // Bodies (PhysicsSync.cpp).
