@@ -123,5 +123,10 @@ void BM_IdleMazePhysicsStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BuildMazeBackToBack)->Arg(24)->Arg(96)->Arg(128)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleMazePhysicsStep)->Arg(24)->Arg(48)->Arg(96)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleMazePhysicsStep)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(96)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PacedGenerationWorstFrame)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -43,10 +43,22 @@ public:
     const Vec3& localEulerAngles() const { return localEulerAngles_; }
     const Vec3& localScale() const { return localScale_; }
     // Every change goes through a setter, so what moved can be told from what did not.
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localEulerAngles_ = degrees; Touch(); }
-    void SetLocalRotationZ(float degrees) { localEulerAngles_.z = degrees; Touch(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localEulerAngles_ = degrees;
+        Touch();
+    }
+    void SetLocalRotationZ(float degrees) {
+        localEulerAngles_.z = degrees;
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     /// Grows by one on every change of this transform's own local values.
     uint64_t version() const { return version_; }
 

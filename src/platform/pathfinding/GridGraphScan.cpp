@@ -5,7 +5,9 @@
 
 namespace platform::pathfinding {
 
-float GridGraph::CollisionRadius() const { return collisionDiameter * nodeSize_ * 0.5f; }
+float GridGraph::CollisionRadius() const {
+    return collisionDiameter * nodeSize_ * 0.5f;
+}
 
 bool GridGraph::ObstacleAt(Vec2 centre) const {
     return Physics2D::OverlapCircle(centre, CollisionRadius(), obstacleLayerMask) != nullptr;
@@ -17,7 +19,9 @@ void GridGraph::Scan() {
     ScanWith([this](Vec2 c) { return ObstacleAt(c); });
 }
 
-void GridGraph::UpdateGraphs(const Bounds& bounds) { queued_.push_back(bounds); }
+void GridGraph::UpdateGraphs(const Bounds& bounds) {
+    queued_.push_back(bounds);
+}
 
 void GridGraph::FlushUpdates() {
     if (queued_.empty() && changed_.empty()) return;

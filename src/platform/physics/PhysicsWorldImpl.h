@@ -80,7 +80,7 @@ struct StaticChunk {
     int count = 0;
     bool open = false;  // listed in openChunks
 };
-inline constexpr int kChunkFixtures = 64;
+inline constexpr int kChunkFixtures = 4096;
 
 }  // namespace physics_detail
 
