@@ -151,6 +151,7 @@ private:
     std::vector<int> changed_;             // padded indices of nodes updates have blocked
     std::vector<std::uint8_t> isChanged_;  // membership of changed_, per padded index
     std::uint64_t version_ = 0;
+    std::uint64_t obstaclesCheckedAt_ = ~0ull;  // physics change count at the last recheck
 };
 
 template <class F>

@@ -1,6 +1,7 @@
 // The grid graph's view of the physics world: which nodes obstacle colliders cover.
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform::pathfinding {
 
@@ -36,6 +37,10 @@ void GridGraph::FlushUpdates() {
     if (queued_.empty() && changed_.empty()) return;
     // Traps ask right after moving their transforms; queries only see moves once synced.
     Physics2D::SyncTransforms();
+    // Nodes blocked earlier can only come free when some obstacle changed since.
+    const std::uint64_t obstacles = PhysicsWorld::Get().ChangeCount(obstacleLayerMask);
+    if (queued_.empty() && obstacles == obstaclesCheckedAt_) return;
+    obstaclesCheckedAt_ = obstacles;
     const float r = CollisionRadius();
     auto blocked = [this](Vec2 c) { return ObstacleAt(c); };
     for (const Bounds& b : queued_)
