@@ -32,6 +32,10 @@ public:
         data_.push_back(static_cast<uint8_t>(s.size()));
         return Text(s);
     }
+    Bytes& U8(uint8_t v) {
+        data_.push_back(v);
+        return *this;
+    }
     Bytes& I32(int32_t v) {
         for (int i = 0; i < 4; ++i)
             data_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));

@@ -65,7 +65,9 @@ std::vector<uint8_t> ClassHead(int32_t id, int32_t library, std::string_view nam
 std::vector<uint8_t> Counts(uint32_t money, uint32_t character) {
     return Bytes().I32(static_cast<int32_t>(money)).I32(static_cast<int32_t>(character));
 }
-std::vector<uint8_t> Ref(int32_t id) { return Bytes().Hex("09").I32(id); }
+std::vector<uint8_t> Ref(int32_t id) {
+    return Bytes().Hex("09").I32(id);
+}
 std::vector<uint8_t> Flags(int32_t id, std::vector<uint8_t> flags) {
     Bytes b;
     b.Hex("0F").I32(id).I32(static_cast<int32_t>(flags.size())).Hex("01");
@@ -73,7 +75,21 @@ std::vector<uint8_t> Flags(int32_t id, std::vector<uint8_t> flags) {
     out.insert(out.end(), flags.begin(), flags.end());
     return out;
 }
-std::vector<uint8_t> End() { return {0x0B}; }
+/// The flags as the general array record: `shape` (BinaryArrayTypeEnum) and `rank` as
+/// given, each dimension as long as the flags, the element type, then the raw values.
+std::vector<uint8_t> GeneralFlags(int32_t id, std::vector<uint8_t> flags, uint8_t shape = 0,
+                                  int32_t rank = 1, std::string_view elementType = "00 01") {
+    Bytes b;
+    b.Hex("07").I32(id).U8(shape).I32(rank);
+    for (int32_t r = 0; r < rank; ++r) b.I32(static_cast<int32_t>(flags.size()));
+    b.Hex(elementType);
+    std::vector<uint8_t> out = b.data();
+    out.insert(out.end(), flags.begin(), flags.end());
+    return out;
+}
+std::vector<uint8_t> End() {
+    return {0x0B};
+}
 
 std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
@@ -127,6 +143,15 @@ TEST(PlayerDataFormat, AcceptsAnyLegalIdsAndPlacement) {
          Profile(4, 1, {true})},
         {"bytes after the end", Join({ExampleSave(), Bytes().Hex("DE AD BE EF")}),
          Profile(25, 1, {true, true, false, false})},
+        {"flags as a general array",
+         Join({Head(25, 1), Ref(3), GeneralFlags(3, {1, 1, 0, 0}), End()}),
+         Profile(25, 1, {true, true, false, false})},
+        {"general array before the record",
+         Join({Header(1), GeneralFlags(9, {0, 1, 1, 0, 0, 1}), Library(2), ClassHead(1, 2),
+               Counts(6, 2), Ref(9), End()}),
+         Profile(6, 2, {false, true, true, false, false, true})},
+        {"empty general array", Join({Head(0, 0), Ref(3), GeneralFlags(3, {}), End()}),
+         Profile(0, 0, {})},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +195,20 @@ TEST(PlayerDataFormat, RefusesWhatIsNotAPlayerData) {
         {"version 2", Join({Bytes().Hex("00 01 00 00 00 FF FF FF FF 02 00 00 00 00 00 00 00"),
                             Library(2), ClassHead(1, 2), Counts(1, 1), tail})},
         {"no header", Join({Library(2), ClassHead(1, 2), Counts(1, 1), tail})},
+        {"general array of two dimensions",
+         Join({Head(), Ref(3), GeneralFlags(3, {1, 0, 1, 0}, 2, 2), End()})},
+        {"jagged general array", Join({Head(), Ref(3), GeneralFlags(3, {1}, 1), End()})},
+        {"offset general array", Join({Head(), Ref(3), GeneralFlags(3, {1}, 3), End()})},
+        {"general array of bytes",
+         Join({Head(), Ref(3), GeneralFlags(3, {1}, 0, 1, "00 02"), End()})},
+        {"general array of objects",
+         Join({Head(), Ref(3), GeneralFlags(3, {}, 0, 1, "02"), End()})},
+        {"general array longer than the stream",
+         Join({Head(), Ref(3), Bytes().Hex("07").I32(3).Hex("00").I32(1).I32(0x7FFFFFFF),
+               Bytes().Hex("00 01 01 0B")})},
+        {"general array of negative length",
+         Join({Head(), Ref(3), Bytes().Hex("07").I32(3).Hex("00").I32(1).I32(-2).Hex("00 01"),
+               End()})},
         {"empty", {}},
     };
     for (const Refused& c : cases) {

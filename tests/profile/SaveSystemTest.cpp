@@ -156,3 +156,28 @@ TEST_F(ProfileTest, SaveSystem_AProcessKilledMidSaveKeepsTheLastGoodOne) {
     EXPECT_EQ(ReadSave(dir.path()), PlayerData(next));
     EXPECT_FALSE(std::filesystem::exists(tmp));
 }
+
+// Another writer of the format may keep the flags in the general array record: such a save is
+// the player's progress, not a damaged file.
+TEST_F(ProfileTest, SaveSystem_FlagsInTheGeneralArrayRecordRoundTrip) {
+    Bytes save;
+    save.Hex("00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00");
+    save.Hex("0C 02 00 00 00").ShortString("Assembly-CSharp");
+    save.Hex("05 01 00 00 00").ShortString("PlayerData").Hex("03 00 00 00");
+    save.ShortString("Money").ShortString("Character").ShortString("UnlockedCharacters");
+    save.Hex("00 00 07 0F 0F 01 02 00 00 00");
+    save.Hex("2A 00 00 00 02 00 00 00 09 03 00 00 00");
+    // BinaryArray 3: single, rank 1, length 5, of the primitive Boolean.
+    save.Hex("07 03 00 00 00 00 01 00 00 00 05 00 00 00 00 01 01 00 01 00 01 0B");
+    WriteBytes(SaveFile(), save);
+
+    SceneObject& profile = BuildProfileScene();
+    Data& data = *profile.GetComponent<Data>();
+    const PlayerData expected = Profile(42, 2, {true, false, true, false, true});
+    EXPECT_EQ(PlayerData(data), expected);
+    EXPECT_EQ(profile.GetComponent<game::MoneyManager>()->Money(), 42u);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+
+    engine.ApplicationQuit();
+    EXPECT_EQ(ReadSave(dir.path()), expected);
+}

@@ -157,11 +157,12 @@ struct Document {
 };
 
 /// Decodes one stream: a header, then libraries, class records (with and without member
-/// types given in place, and ones reusing earlier metadata), strings and primitive arrays in
-/// any legal order, up to MessageEnd; bytes after it are ignored. Every reference must name
-/// an object of the stream, and the header's root must exist. Records this game never writes
-/// (untyped class records, object and string arrays, multi-dimensional arrays, remoting calls)
-/// are refused.
+/// types given in place, and ones reusing earlier metadata), strings and primitive arrays
+/// (ArraySinglePrimitive, or a BinaryArray of one dimension of primitives) in any legal
+/// order, up to MessageEnd; bytes after it are ignored. Every reference must name an object of
+/// the stream, and the header's root must exist. Records this game never needs (untyped class
+/// records, object and string arrays, multi-dimensional, jagged or offset arrays, remoting
+/// calls) are refused.
 ///
 /// Safe on any input: reads stay within `bytes`, every count and length is checked against the
 /// bytes left before anything is reserved, nesting is bounded. On failure returns nothing and

@@ -7,31 +7,40 @@ namespace {
 
 // Nested classes written in place recurse; a hostile file must not exhaust the stack.
 constexpr int kMaxDepth = 32;
+// BinaryArrayTypeEnum of a one-dimensional, zero-based array.
+constexpr uint8_t kSingleArray = 0;
 
 struct Failure {
     std::string what;
     size_t offset;
 };
 
-bool IsPrimitiveType(uint8_t v) { return v >= 1 && v <= 18 && v != 4; }
+bool IsPrimitiveType(uint8_t v) {
+    return v >= 1 && v <= 18 && v != 4;
+}
 
 /// Bytes of a fixed-size primitive; 0 for Char (variable UTF-8), Decimal, Null and String.
 size_t FixedSize(PrimitiveType t) {
     switch (t) {
         case PrimitiveType::Boolean:
         case PrimitiveType::Byte:
-        case PrimitiveType::SByte: return 1;
+        case PrimitiveType::SByte:
+            return 1;
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 0;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -46,14 +55,28 @@ public:
         for (;;) {
             RecordType t = NextRecord();
             switch (t) {
-                case RecordType::BinaryLibrary: ReadLibrary(); break;
+                case RecordType::BinaryLibrary:
+                    ReadLibrary();
+                    break;
                 case RecordType::ClassWithId:
                 case RecordType::ClassWithMembersAndTypes:
-                case RecordType::SystemClassWithMembersAndTypes: ReadClass(t, 0); break;
-                case RecordType::BinaryObjectString: ReadString(); break;
-                case RecordType::ArraySinglePrimitive: ReadArray(); break;
-                case RecordType::MessageEnd: Finish(); return std::move(doc_);
-                default: Fail("unexpected record type " + std::to_string(static_cast<int>(t)));
+                case RecordType::SystemClassWithMembersAndTypes:
+                    ReadClass(t, 0);
+                    break;
+                case RecordType::BinaryObjectString:
+                    ReadString();
+                    break;
+                case RecordType::ArraySinglePrimitive:
+                    ReadArray();
+                    break;
+                case RecordType::BinaryArray:
+                    ReadBinaryArray();
+                    break;
+                case RecordType::MessageEnd:
+                    Finish();
+                    return std::move(doc_);
+                default:
+                    Fail("unexpected record type " + std::to_string(static_cast<int>(t)));
             }
         }
     }
@@ -140,13 +163,18 @@ private:
         t.binaryType = bt;
         switch (bt) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: t.primitive = ReadPrimitiveType(false); break;
-            case BinaryType::SystemClass: t.className = LengthPrefixedString(); break;
+            case BinaryType::PrimitiveArray:
+                t.primitive = ReadPrimitiveType(false);
+                break;
+            case BinaryType::SystemClass:
+                t.className = LengthPrefixedString();
+                break;
             case BinaryType::Class:
                 t.className = LengthPrefixedString();
                 t.libraryId = I32();
                 break;
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -229,11 +257,16 @@ private:
                 references_.push_back(id);
                 return Reference(id);
             }
-            case RecordType::ObjectNull: return {};
-            case RecordType::ObjectNullMultiple256: return NullRun(U8(), nulls);
-            case RecordType::ObjectNullMultiple: return NullRun(I32(), nulls);
-            case RecordType::BinaryObjectString: return Reference(ReadString());
-            case RecordType::MemberPrimitiveTyped: return ReadPrimitive(ReadPrimitiveType(false));
+            case RecordType::ObjectNull:
+                return {};
+            case RecordType::ObjectNullMultiple256:
+                return NullRun(U8(), nulls);
+            case RecordType::ObjectNullMultiple:
+                return NullRun(I32(), nulls);
+            case RecordType::BinaryObjectString:
+                return Reference(ReadString());
+            case RecordType::MemberPrimitiveTyped:
+                return ReadPrimitive(ReadPrimitiveType(false));
             case RecordType::ClassWithId:
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::SystemClassWithMembersAndTypes:
@@ -304,8 +337,28 @@ private:
         int32_t id = I32();
         int32_t length = I32();
         if (length < 0) Fail("negative array length");
+        ReadArrayItems(id, length, ReadPrimitiveType(false));
+    }
+
+    // The general array record. Other writers may store a plain one-dimensional array of
+    // primitives this way; it then reads exactly like an ArraySinglePrimitive.
+    void ReadBinaryArray() {
+        int32_t id = I32();
+        uint8_t shape = U8();
+        int32_t rank = I32();
+        if (shape != kSingleArray || rank != 1)
+            Fail("only single-dimension arrays are supported (array type " + std::to_string(shape) +
+                 ", rank " + std::to_string(rank) + ")");
+        int32_t length = I32();
+        if (length < 0) Fail("negative array length");
+        if (U8() != static_cast<uint8_t>(BinaryType::Primitive))
+            Fail("only arrays of primitives are supported");
+        ReadArrayItems(id, length, ReadPrimitiveType(false));
+    }
+
+    void ReadArrayItems(int32_t id, int32_t length, PrimitiveType type) {
         PrimitiveArray array;
-        array.type = ReadPrimitiveType(false);
+        array.type = type;
         size_t size = FixedSize(array.type);
         if (!size)
             Fail("arrays of primitive type " + std::to_string(static_cast<int>(array.type)) +

@@ -1,0 +1,20 @@
+#include "player/PlayerHealth.h"
+
+#include "platform/SceneObject.h"
+#include "platform/tools/EventLog.h"
+
+namespace game {
+
+void PlayerHealth::Damage(int amount) {
+    // Widened: a large hit on a low value must not wrap round to a healthy one.
+    long long left = static_cast<long long>(health_) - amount;
+    health_ = left > 0 ? static_cast<int>(left) : 0;
+    platform::EventLog::Write(
+        "damage", {{"who", sceneObject().name}, {"amount", amount}, {"health", health_}});
+    OnHealthChanged.Invoke();
+    if (health_ > 0) return;
+    OnDeath.Invoke();
+    SetEnabled(false);
+}
+
+}  // namespace game
