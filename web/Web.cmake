@@ -40,22 +40,34 @@ endforeach()
 # Called by the top CMakeLists once the program's target exists.
 function(mazerace_web_page target)
   set(web "${CMAKE_CURRENT_SOURCE_DIR}/web")
+  # The assets as the page packs them (web/stage-assets), refreshed when any of them changes.
+  set(staged "${CMAKE_BINARY_DIR}/page-assets")
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
+  add_custom_command(OUTPUT "${staged}.stamp"
+    COMMAND "${web}/stage-assets" "${CMAKE_CURRENT_SOURCE_DIR}/assets" "${staged}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${staged}.stamp"
+    DEPENDS ${asset_files} "${web}/stage-assets"
+    COMMENT "Packing the assets for the page")
+  add_custom_target(${target}_page_assets DEPENDS "${staged}.stamp")
+  add_dependencies(${target} ${target}_page_assets)
   set(MAZERACE_WEB_OUTPUT "${CMAKE_BINARY_DIR}" CACHE PATH "Folder the page is written to")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY "${MAZERACE_WEB_OUTPUT}")
   target_link_options(${target} PRIVATE
     --shell-file "${web}/shell.html"
     --pre-js "${web}/storage.js"
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${staged}@/assets"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web
+    # The page's scripts (and the browser test) read the save folder and the game's answers.
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
     # This emscripten's HTML minifier crashes on optimised builds.
     -sMINIFY_HTML=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${web}/shell.html" "${web}/storage.js")
+    "${web}/shell.html" "${web}/storage.js" "${staged}.stamp")
   # The page's other files sit beside it.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/manifest.webmanifest"

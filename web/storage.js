@@ -11,6 +11,10 @@
     addRunDependency('persistent-storage');
     FS.syncfs(true, function (err) {
       if (err) console.warn('Maze Race: the saved profile could not be read back: ' + err);
+      // What the browser had kept, before the game could write anything.
+      Module.persistentStorage.restored = err ? [] : FS.readdir(folder).filter(function (n) {
+        return n !== '.' && n !== '..';
+      });
       removeRunDependency('persistent-storage');
     });
   }
@@ -36,6 +40,6 @@
   if (!Module.preRun) Module.preRun = [];
   else if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(open);
-  Module.persistentStorage = { folder: folder, persist: persist,
+  Module.persistentStorage = { folder: folder, persist: persist, restored: [],
                                busy: function () { return writing || again; } };
 })();

@@ -29,7 +29,9 @@ struct BrowserLoop {
     SdlRenderer* renderer = nullptr;
     LoopSettings settings;
     double ticks = 1;
-    Uint64 last = 0;  ///< counter at the last stepped frame; 0 after a pause
+    Uint64 last = 0;                 ///< counter at the last stepped frame; 0 after a pause
+    Uint64 lastCall = 0;             ///< counter at the last animation frame
+    double callInterval = 1 / 60.0;  ///< running mean time between animation frames
     int frame = 0;
     bool paused = false;
     bool inFrame = false;
@@ -47,7 +49,7 @@ void SetPaused(BrowserLoop& loop, bool paused) {
     if (paused == loop.paused) return;
     loop.paused = paused;
     loop.engine->ApplicationPause(paused);
-    if (!paused) loop.last = 0;  // the time away is not one long frame
+    if (!paused) loop.last = loop.lastCall = 0;  // the time away is not one long frame
 }
 
 /// SDL calls this as each event is queued, inside the browser's own event handler. The page
@@ -85,11 +87,15 @@ void RunFrame(BrowserLoop& loop) {
     }
     if (loop.paused) return;
 
-    // Animation frames come at the display's rate; step at the game's own, as the window does.
+    // Animation frames come at the display's rate; step at the game's own, as the window does:
+    // on the animation frame nearest to when the next step is due.
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (loop.lastCall)
+        loop.callInterval += 0.1 * ((now - loop.lastCall) / loop.ticks - loop.callInterval);
+    loop.lastCall = now;
     const double budget = 1.0 / Time::targetFrameRate();
     const double since = loop.last ? (now - loop.last) / loop.ticks : budget;
-    if (loop.last && since < budget * 0.75) return;
+    if (loop.last && since + loop.callInterval / 2 < budget) return;
     loop.last = now;
 
     if (s.beforeFrame) s.beforeFrame(loop.frame);
