@@ -23,6 +23,7 @@
 #include "maze/CellScript.h"
 #include "maze/CellTrap.h"
 #include "maze/MazeGenerator.h"
+#include "maze/Scaler.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -180,8 +181,8 @@ int RunDumpMaze(const Options& opt) {
         rows = *opt.mazeRows;
         columns = *opt.mazeColumns;
     } else {
-        // NOTE: the level set-up will size the maze for a difficulty; this is its rule.
-        rows = columns = 4 * opt.difficulty.value_or(1) + 8;
+        // The level set-up's own rule, so that a dumped maze is the one a round builds.
+        rows = columns = game::Scaler::MazeSideFor(opt.difficulty.value_or(1));
     }
 
     SettleCount settled;

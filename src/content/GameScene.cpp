@@ -1,9 +1,16 @@
+#include "content/LevelContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 
 namespace game {
 
-// NOTE: the game scene is assembled here once its components exist.
-void BuildGameScene() { TheRoundSetup().roundStarted = true; }
+void BuildGameScene() {
+    RoundSetup& setup = TheRoundSetup();
+    setup.roundStarted = true;
+    Level level = BuildLevel(setup.difficulty);
+    // Each subsystem joins the level here, one call each, before it starts: the level is ready
+    // when level.activator->MazeActivationFinished fires.
+    StartLevel(level);
+}
 
 }  // namespace game

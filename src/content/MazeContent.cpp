@@ -24,6 +24,8 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
+}  // namespace
+
 Color ReadColor(const ContentFile& f, const std::string& key) {
     const std::string text = f.Get<std::string>(key);
     const bool alpha = text.size() == 9;
@@ -40,6 +42,8 @@ Vec2 ReadVec2(const ContentFile& f, const std::string& key) {
         throw ContentError(f.name() + ": key '" + key + "' expected a list of two numbers");
     return {v[0], v[1]};
 }
+
+namespace {
 
 /// A size given as one number (a square) or as [width, height].
 Vec2 ReadSize(const ContentFile& f, const std::string& key) {

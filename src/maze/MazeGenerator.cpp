@@ -7,6 +7,7 @@
 
 #include "platform/Objects.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game {
@@ -75,6 +76,7 @@ void MazeGenerator::DeleteMaze() {
 }
 
 void MazeGenerator::MakeExit() {
+    finishedFrame = platform::Time::frameCount();
     MazeGenerationFinished.Invoke();
 }
 

@@ -65,6 +65,7 @@ public:
     int carveFrames = 0;        ///< frames the carve routine waited
     int carveSteps = 0;         ///< steps of the carve loop, forward and backtrack
     Cell* startCell = nullptr;  ///< the room cell the carve started from: the room's doorway
+    long finishedFrame = -1;    ///< frame MazeGenerationFinished last fired in, -1 before
 
     /// The scene's maze generator (the first one on an active object), or null.
     static MazeGenerator* FindInScene();

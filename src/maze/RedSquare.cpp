@@ -1,0 +1,54 @@
+#include "maze/RedSquare.h"
+
+#include <algorithm>
+
+#include "maze/RedSquareTimer.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/tools/EventLog.h"
+
+namespace game {
+
+void RedSquare::Setup() {
+    if (running_) return;
+    running_ = true;
+    setupFrame = platform::Time::frameCount();
+    StartRoutine(CountdownAndShrink(StartingTime));
+}
+
+platform::Routine RedSquare::CountdownAndShrink(float time) {
+    using platform::Time;
+    float t = time;
+    while (t > 0) {
+        if (_redSquareTimer) _redSquareTimer->SetTime(t);
+        co_await platform::NextFrame{};
+        t -= Time::deltaTime();
+    }
+    // Content keeps the lists equal; a shorter one still bounds the steps.
+    const size_t steps = std::min(TimePerShrink.size(), ShrinkToSize.size());
+    auto& tf = transform();
+    for (size_t i = 0; i < steps; ++i) {
+        step = static_cast<int>(i);
+        const platform::Vec3 target = ShrinkToSize[i];
+        const float duration = TimePerShrink[i];
+        platform::EventLog::Write("zoneStep",
+                                  {{"step", i}, {"scale", target.x}, {"seconds", duration}});
+        const platform::Vec3 d = tf.localScale() - target;
+        for (float s = 0; s < duration;) {
+            tf.SetLocalScale(tf.localScale() - d * (Time::deltaTime() / duration));
+            co_await platform::NextFrame{};
+            s += Time::deltaTime();
+        }
+        tf.SetLocalScale(target);
+    }
+    step = -1;
+    running_ = false;
+}
+
+void RedSquare::OnTriggerEnd(platform::Collider2D& other) {
+    // NOTE: a leaver dies here once the characters' health and death exist: a bot ("Enemy")
+    // through PlayerHealth.Damage(1000), the player through PlayerDeath.DeathImmediate().
+    (void)other;
+}
+
+}  // namespace game
