@@ -1,6 +1,7 @@
 #include "profile/StatsManagerUI.h"
 
 #include "platform/SceneObject.h"
+#include "player/PlayerAbility.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerHealth.h"
 
@@ -13,7 +14,8 @@ void StatsManagerUI::ChangeStats() {
             Health = health->MaxHealth;
         if (auto* controls = c->GetComponentInChildren<PlayerControls>(true))
             Speed = controls->ForceApplied;
-        // NOTE: the cooldown joins when the characters carry their ability.
+        if (auto* ability = c->GetComponentInChildren<PlayerAbility>(true))
+            SpellCooldown = ability->abilityCooldown;
     }
     if (HealthStat) HealthStat->ChangeStat(static_cast<float>(Health));
     if (SpeedStat) SpeedStat->ChangeStat(Speed);

@@ -48,6 +48,7 @@ TEST_F(ModelShowerTest, CopiesTheStoredCharacterSmallAtItsOwnPlace) {
         EXPECT_EQ(stats->Character.get(), model);
         EXPECT_EQ(stats->Health, HealthOf(2));
         EXPECT_FLOAT_EQ(stats->Speed, SpeedOf(2));
+        EXPECT_FLOAT_EQ(stats->SpellCooldown, CooldownOf(2));
         EXPECT_EQ(profile->transform().childCount(), 1) << "the stored copy stays where it is";
         Destroy(shower.sceneObject());
         Step();

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerAbility.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerHealth.h"
 #include "profile/Content.h"
@@ -25,8 +26,11 @@ inline int HealthOf(int i) {
 inline float SpeedOf(int i) {
     return 1.5f + i;
 }
+inline float CooldownOf(int i) {
+    return 8.0f - i;
+}
 
-/// Character i: sprite "character<i>", health 30 + 10 i, force 1.5 + i.
+/// Character i: sprite "character<i>", health 30 + 10 i, force 1.5 + i, cooldown 8 - i.
 inline std::vector<platform::Template> StatCharacters(std::vector<int>* built = nullptr) {
     std::vector<platform::Template> out;
     for (int i = 0; i < 4; ++i)
@@ -34,6 +38,7 @@ inline std::vector<platform::Template> StatCharacters(std::vector<int>* built = 
             root.AddComponent<platform::SpriteRenderer>().sprite = "character" + std::to_string(i);
             root.AddComponent<game::PlayerHealth>().MaxHealth = HealthOf(i);
             root.AddComponent<game::PlayerControls>().ForceApplied = SpeedOf(i);
+            root.AddComponent<game::PlayerAbility>().abilityCooldown = CooldownOf(i);
             platform::SceneObject::Create("Point Light", &root);
             if (built) built->push_back(i);
         });

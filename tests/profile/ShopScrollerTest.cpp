@@ -248,7 +248,8 @@ TEST_F(ShopTest, StatsManagerUI_ShowsTheStatsOfTheItemInView) {
         EXPECT_FLOAT_EQ(stats->Speed, SpeedOf(i));
         EXPECT_FLOAT_EQ(bar(stats->HealthStat.get()), static_cast<float>(HealthOf(i)));
         EXPECT_FLOAT_EQ(bar(stats->SpeedStat.get()), SpeedOf(i));
-        EXPECT_FLOAT_EQ(bar(stats->CooldownStat.get()), stats->SpellCooldown);
+        EXPECT_FLOAT_EQ(stats->SpellCooldown, CooldownOf(i));
+        EXPECT_FLOAT_EQ(bar(stats->CooldownStat.get()), CooldownOf(i));
         FinishSlide();
     }
 }
