@@ -2,8 +2,8 @@
 
 #include "platform/Objects.h"
 #include "platform/SceneObject.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/tools/EventLog.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 
@@ -42,12 +42,12 @@ void SkinContent::TintItems(const platform::Color* owned) {
     platform::Transform& strip = transform();
     const int items = strip.childCount() - 1;
     for (int i = 0; i < items; ++i) {
-        auto* sprite = strip.GetChild(i).sceneObject().GetComponent<platform::SpriteRenderer>();
-        if (!sprite) continue;
+        auto* picture = strip.GetChild(i).sceneObject().GetComponent<platform::Image>();
+        if (!picture) continue;
         if (!_data->IsUnlocked(static_cast<uint32_t>(i)))
-            sprite->color = kLockedTint;
+            picture->color = kLockedTint;
         else if (owned)
-            sprite->color = *owned;
+            picture->color = *owned;
     }
 }
 

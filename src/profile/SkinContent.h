@@ -31,8 +31,8 @@ public:
 
 private:
     void PlaceMarker(uint32_t character);
-    /// Tints the items (never the strip's last child, which is no item); owned ones get
-    /// `owned`, or keep their colour when it is null.
+    /// Tints the items' pictures (never the strip's last child, which is no item); owned ones
+    /// get `owned`, or keep their colour when it is null.
     void TintItems(const platform::Color* owned);
 
     platform::Ref<Data> _data;

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerAbility.h"
@@ -75,12 +76,13 @@ protected:
             for (int i = 0; i < 4; ++i) {
                 SceneObject& item = SceneObject::Create("Item " + std::to_string(i), &stripObject);
                 item.transform().SetLocalPosition({192.f * i, 0, 0});
-                item.AddComponent<platform::SpriteRenderer>().color = {0.5f, 0.6f, 0.7f, 1};
+                item.AddComponent<platform::Image>().color = {0.5f, 0.6f, 0.7f, 1};
                 SceneObject::Create("Point Light", &item).SetActive(i == 0);
-                platform::Instantiate(templates[i], {}, 0, &item);
+                // The item keeps its character switched off, for its stats only.
+                platform::Instantiate(templates[i], {}, 0, &item).SetActive(false);
             }
             SceneObject& marker = SceneObject::Create("Equipped", &stripObject);
-            marker.AddComponent<platform::SpriteRenderer>().color = kMarkerColor;
+            marker.AddComponent<platform::Image>().color = kMarkerColor;
 
             SceneObject& statsObject = SceneObject::Create("Stats", &root);
             auto& stats = statsObject.AddComponent<game::StatsManagerUI>();
@@ -114,9 +116,7 @@ protected:
     platform::SceneObject& Item(int i) const {
         return strip->transform().GetChild(i).sceneObject();
     }
-    platform::Color Tint(int i) const {
-        return Item(i).GetComponent<platform::SpriteRenderer>()->color;
-    }
+    platform::Color Tint(int i) const { return Item(i).GetComponent<platform::Image>()->color; }
     bool LightOn(int i) const { return Item(i).FindChild("Point Light")->activeSelf(); }
     float StripX() const { return strip->transform().localPosition().x; }
     float MarkerX() const { return strip->FindChild("Equipped")->transform().localPosition().x; }

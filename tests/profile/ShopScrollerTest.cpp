@@ -227,7 +227,7 @@ TEST_P(ShopFlagsTest, ShopScroller_StoredFlagsLongerOrShorterThanTheItems) {
     }
     EXPECT_EQ(data->UnlockedCharacters.size(), std::max<size_t>(c.flags.size(), 4));
     EXPECT_EQ(Tint(3), kWhite);
-    EXPECT_EQ(strip->FindChild("Equipped")->GetComponent<SpriteRenderer>()->color, kMarkerColor)
+    EXPECT_EQ(strip->FindChild("Equipped")->GetComponent<Image>()->color, kMarkerColor)
         << "the strip's last child is no item and is never tinted";
 }
 
