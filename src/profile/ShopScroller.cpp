@@ -98,7 +98,8 @@ platform::Routine ShopScroller::Slide(int direction) {
 
 void ShopScroller::PlaceStrip(double t) {
     if (!Content) return;
-    float offset = static_cast<float>(slideDirection_ * InBetweenDist) * (1 - curve.Evaluate(static_cast<float>(t)));
+    float offset = static_cast<float>(slideDirection_ * InBetweenDist) *
+                   (1 - curve.Evaluate(static_cast<float>(t)));
     Content->transform().SetLocalPosition(slideFrom_ + platform::Vec3{offset, 0, 0});
 }
 
