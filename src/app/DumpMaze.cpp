@@ -25,6 +25,7 @@
 #include "maze/MazeGenerator.h"
 #include "maze/Scaler.h"
 #include "platform/Platform.h"
+#include "round/CoinSpawn.h"
 
 namespace app {
 namespace {
@@ -69,6 +70,19 @@ Json Decoration(const SceneObject& cellObject) {
             {"rotationZ", Num(decoration->transform().rotationZ())}};
 }
 
+/// The cell's coin spot once settled: "gone", or its coins and turn.
+Json CoinSpot(const SceneObject& cellObject) {
+    auto* spot = cellObject.GetComponentInChildren<game::CoinSpawn>(true);
+    if (!spot) return "gone";
+    int coins = 0;
+    if (spot->Coins.alive())
+        for (auto& coin : spot->Coins->children()) coins += coin->IsDying() ? 0 : 1;
+    return {{"coinsActive", spot->Coins.alive() && spot->Coins->activeSelf()},
+            {"coins", coins},
+            {"rotationZ", Num(spot->transform().localEulerAngles().z)},
+            {"boostBox", spot->BoostBox.alive()}};
+}
+
 Json DescribeCell(const MazeGenerator::Cell& cell, int cellStarts) {
     const CellScript& s = *cell.cScript;
     const SceneObject& obj = *cell.cellObject;
@@ -94,6 +108,7 @@ Json DescribeCell(const MazeGenerator::Cell& cell, int cellStarts) {
         {"trapQuad", TrapObject(s.TrapQuad, false)},
         {"lamps", Lamps(obj)},
         {"decoration", Decoration(obj)},
+        {"coinSpot", CoinSpot(obj)},
         {"cellStarts", cellStarts},
     };
 }
@@ -150,7 +165,8 @@ int Photograph(platform::Engine& engine, const MazeGenerator& generator, const O
     const float halfWidth = generator.mazeColumns * generator.cellSize / 2;
     camera.orthographicSize = 1.05f * std::max(halfHeight, halfWidth / aspect);
     // Dim enough that the lamps show, light enough that every wall reads.
-    SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.35f, 0.35f, 0.4f, 1};
+    SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.35f, 0.35f,
+                                                                                      0.4f, 1};
 
     platform::LoopSettings loop;
     loop.window = false;

@@ -11,8 +11,12 @@
 #include "maze/MazeGenerator.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "round/BonusBox.h"
+#include "round/Coin.h"
+#include "round/CoinSpawn.h"
 
 namespace game {
 namespace {
@@ -92,16 +96,37 @@ SpriteLook ReadSprite(const ContentFile& f, const std::string& key, bool withSiz
 struct LampLook {
     Color color;
     float intensity = 1, innerRadius = 0, outerRadius = 1;
+    uint32_t shadowMask = 0;  ///< layers whose colliders stop the light
 };
 
 LampLook ReadLamp(const ContentFile& f, const std::string& key) {
-    return {ReadColor(f, key + "/color"), f.Get<float>(key + "/intensity"),
-            f.Get<float>(key + "/innerRadius"), f.Get<float>(key + "/outerRadius")};
+    LampLook look{ReadColor(f, key + "/color"), f.Get<float>(key + "/intensity"),
+                  f.Get<float>(key + "/innerRadius"), f.Get<float>(key + "/outerRadius")};
+    for (int layer : f.Get<std::vector<int>>(key + "/shadowLayers", {})) {
+        if (layer < 0 || layer > 31)
+            throw ContentError(f.name() + ": key '" + key +
+                               "/shadowLayers' expected layers 0 to 31");
+        look.shadowMask |= 1u << layer;
+    }
+    return look;
 }
 
 struct Piece {
     SpriteLook look;
     Vec2 offset;
+};
+
+/// A dead end's coins, lined up along the spot's up axis, and the spot's bonus box.
+struct CoinSpotLook {
+    float chance = 0.8f;
+    int coins = 3;
+    float spacing = 0.45f;
+    SpriteLook coin;
+    float coinRadius = 0.18f;
+    std::string coinTag = "Coin";
+    int coinLayer = 11;
+    SpriteLook box;
+    int boxCost = 15;
 };
 
 /// Everything the cell builder needs, read once.
@@ -119,6 +144,7 @@ struct CellLook {
     Piece corridorFixture;
     CellTrap::TrapTypes decorationType = CellTrap::TrapTypes::Spike;
     std::vector<Piece> decorationPieces;
+    CoinSpotLook coinSpot;
 };
 
 CellTrap::TrapTypes ReadDecorationType(const ContentFile& f, const std::string& key) {
@@ -127,6 +153,24 @@ CellTrap::TrapTypes ReadDecorationType(const ContentFile& f, const std::string& 
     if (name == "Corridor") return CellTrap::TrapTypes::Corridor;
     throw ContentError(f.name() + ": key '" + key + "' is \"" + name +
                        "\", expected \"Spike\" or \"Corridor\"");
+}
+
+CoinSpotLook ReadCoinSpotLook(const ContentFile& f) {
+    CoinSpotLook c;
+    c.chance = f.Get<float>("cell/coinSpot/chance");
+    if (!(c.chance >= 0 && c.chance <= 1))
+        throw ContentError(f.name() + ": key 'cell/coinSpot/chance' must be from 0 to 1");
+    c.coins = f.Get<int>("cell/coinSpot/coins");
+    if (c.coins < 0)
+        throw ContentError(f.name() + ": key 'cell/coinSpot/coins' must not be negative");
+    c.spacing = f.Get<float>("cell/coinSpot/spacing");
+    c.coin = ReadSprite(f, "cell/coinSpot/coin");
+    c.coinRadius = f.Get<float>("cell/coinSpot/coin/radius");
+    c.coinTag = f.Get<std::string>("cell/coinSpot/coin/tag");
+    c.coinLayer = f.Get<int>("cell/coinSpot/coin/layer");
+    c.box = ReadSprite(f, "cell/coinSpot/bonusBox");
+    c.boxCost = f.Get<int>("cell/coinSpot/bonusBox/cost");
+    return c;
 }
 
 CellLook ReadCellLook(const ContentFile& f) {
@@ -159,6 +203,7 @@ CellLook ReadCellLook(const ContentFile& f) {
         const ContentFile entry = ListEntry(f, "cell/decoration/pieces", i);
         c.decorationPieces.push_back({ReadSprite(entry, key), ReadVec2(entry, key + "/offset")});
     }
+    c.coinSpot = ReadCoinSpotLook(f);
     return c;
 }
 
@@ -184,6 +229,7 @@ platform::Light2D& AddLight(SceneObject& obj, const LampLook& look) {
     l.intensity = look.intensity;
     l.innerRadius = look.innerRadius;
     l.outerRadius = look.outerRadius;
+    l.shadowMask = look.shadowMask;
     return l;
 }
 
@@ -195,6 +241,38 @@ SceneObject& AddWall(SceneObject& root, const CellLook& c, const char* name, Vec
     AddSprite(wall, look);
     wall.AddComponent<platform::BoxCollider2D>().SetSize(size);
     return wall;
+}
+
+/// The coin spot settles on the cell's CellStart, after the listeners added before it.
+void AddCoinSpot(SceneObject& root, CellScript& cell, const CoinSpotLook& c) {
+    SceneObject& spot = Child(root, "CoinSpot", {0, 0});
+    auto& spawn = spot.AddComponent<CoinSpawn>();
+    spawn.cell = cell;
+    spawn.Chance = c.chance;
+
+    SceneObject& coins = Child(spot, "Coins", {0, 0});
+    spawn.Coins = coins;
+    for (int i = 0; i < c.coins; ++i) {
+        const float y = (static_cast<float>(i) - static_cast<float>(c.coins - 1) / 2) * c.spacing;
+        SceneObject& coinObj = Child(coins, "Coin", {0, y});
+        coinObj.tag = c.coinTag;
+        coinObj.layer = c.coinLayer;
+        AddSprite(coinObj, c.coin);
+        auto& area = coinObj.AddComponent<platform::CircleCollider2D>();
+        area.SetRadius(c.coinRadius);
+        area.SetTrigger(true);
+        coinObj.AddComponent<Coin>().CoinSpawn = spawn;
+    }
+
+    SceneObject& boxObj = Child(spot, "BonusBox", {0, 0});
+    AddSprite(boxObj, c.box);
+    auto& boxArea = boxObj.AddComponent<platform::BoxCollider2D>();
+    boxArea.SetSize(c.box.size);
+    boxArea.SetTrigger(true);
+    boxObj.AddComponent<BonusBox>().Cost = c.boxCost;
+    spawn.BoostBox = boxObj;
+
+    cell.CellStart.AddListener(spawn, [s = &spawn] { s->Setup(); });
 }
 
 void BuildCell(SceneObject& root, const CellLook& c) {
@@ -275,6 +353,7 @@ void BuildCell(SceneObject& root, const CellLook& c) {
     cell.CellStart.AddListener(corridor, [l = &corridor] { l->ActivateLight(); });
     cell.CellStart.AddListener(lights, [l = &lights] { l->Turn(); });
     cell.CellStart.AddListener(decoration, [d = &decoration] { d->MazeBuilded(); });
+    AddCoinSpot(root, cell, c.coinSpot);
     // NOTE: the coin spot (CoinSpawn.Setup) and the spike trap (Spikes.Setup on SpikeTrap) join
     // CellStart here when their components exist; the saw (Saw on SawTrap) needs no call.
 }

@@ -1,0 +1,38 @@
+#include "round/Coin.h"
+
+#include <string>
+
+#include "platform/Objects.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/tools/EventLog.h"
+#include "round/CoinSpawn.h"
+#include "round/RoundMoney.h"
+
+namespace game {
+namespace {
+
+// NOTE: the bot's nickname replaces its object's name here once bots carry one.
+std::string BotName(const platform::SceneObject& bot) {
+    return bot.name;
+}
+
+}  // namespace
+
+void Coin::OnTriggerStart(platform::Collider2D& other) {
+    // Destroying waits for the frame's end; a second toucher in the same step takes nothing.
+    if (taken_) return;
+    platform::SceneObject& toucher = other.sceneObject();
+    const bool byPlayer = toucher.CompareTag("Player");
+    if (!byPlayer && !toucher.CompareTag("Enemy")) return;
+    taken_ = true;
+    if (byPlayer) CoinSpawn->CoinPickUp();
+    if (platform::EventLog::IsOpen()) {
+        auto* money = platform::FindObjectOfType<RoundMoney>();
+        platform::EventLog::Write(
+            "coin", {{"by", byPlayer ? std::string("player") : BotName(toucher)},
+                     {"roundMoney", money ? nlohmann::ordered_json(money->Money()) : nullptr}});
+    }
+    platform::Destroy(sceneObject());
+}
+
+}  // namespace game
