@@ -2,6 +2,8 @@
 #include "content/PlayerHud.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "platform/SceneObject.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 
@@ -12,6 +14,7 @@ void BuildGameScene() {
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }
 

@@ -19,6 +19,7 @@
 #include "profile/Data.h"
 #include "profile/MoneyManager.h"
 #include "profile/MoneyUI.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 namespace {
@@ -127,6 +128,7 @@ void BuildMainMenuScene() {
     // After the profile, so that the label shows the loaded money from the start.
     MoneyLabel(file, MenuCanvas(file));
     platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "menu";
 }
 
 }  // namespace game
