@@ -158,7 +158,8 @@ try {
 
   // ---- Into a round: the play control by its name, else the --difficulty path.
   const menu = await controls();
-  const play = menu && menu.find((c) => /play/i.test(c.name) && c.visible && c.interactable);
+  const play = menu && menu.find((c) => /button/i.test(c.kind) && /play/i.test(c.name + ' ' + c.text) &&
+                                     c.visible && c.interactable);
   if (play) {
     const [x, y, w, h] = play.rect;
     const at = await canvasToPage(x + w / 2, y + h / 2);
@@ -168,59 +169,69 @@ try {
     note('no play control listed: starting the round through the address (?difficulty=2)');
     await visit('?difficulty=2');
   }
-  // The round is ready once its level is activated (or, before that exists, after a while).
-  const ready = await waitFor(`(() => {
-    const d = Module._mazerace_dump_round && JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
-    if (d && d.activation && d.activation.finished) return 'activated';
-    return (Module.__waitStart = Module.__waitStart || performance.now()) < performance.now() - 8000 && 'waited';
-  })()`, 40, 'the round to load');
-  note('round ' + ready);
+  // The round is ready once its level is activated and the player is in it.
+  await waitFor(`(() => {
+    const d = JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
+    return d.player && d.activation && d.activation.finishedFrame != null;
+  })()`, 90, 'the round to load with the player in it');
+  note('the round is loaded, the player in it');
   await screenshot('2-round.png');
 
   // ---- Hold the stick with a finger: on the joystick when it is listed, else low on the screen.
+  await sleep(500);
   const inRound = await controls();
-  const stick = inRound && inRound.find((c) => c.kind === 'Joystick' && c.visible);
+  const stick = inRound && inRound.find((c) => /joystick/i.test(c.kind) && c.visible);
   let from;
   if (stick) {
     const [x, y, w, h] = stick.rect;
     from = await canvasToPage(x + w / 2, y + h / 2);
+    note(`holding the stick "${stick.name}" at ${Math.round(from.x)},${Math.round(from.y)}`);
   } else {
     from = await canvasToPage(540, 400);
+    note('no joystick listed: pressing low on the screen');
   }
-  const before = await dumpRound();
-  await frameStats(true);
-  await touch('touchStart', from.x, from.y);
-  for (let i = 1; i <= 10; ++i) {
-    await touch('touchMove', from.x, from.y - 8 * i);
-    await sleep(30);
+  // Up, right, down, left: the first way may be walled off.
+  const pos = (d) => d && d.player && d.player.position;
+  let path = 0, measured = true;
+  await frameStats(true);  // the frame figures cover the round with the stick in use
+  const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
+  for (const [i, [dx, dy]] of ways.entries()) {
+    const before = pos(await dumpRound());
+    await touch('touchStart', from.x, from.y);
+    for (let k = 1; k <= 8; ++k) {
+      await touch('touchMove', from.x + 10 * k * dx, from.y + 10 * k * dy);
+      await sleep(25);
+    }
+    // A second of game time, however slowly this machine runs the page.
+    const start = (await frameStats(false)).frames;
+    await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
+                  'frames with the stick held');
+    if (i === 0) await screenshot('3-round-stick-held.png');
+    const after = pos(await dumpRound());
+    await touch('touchEnd', from.x, from.y);
+    await sleep(200);
+    if (before && after) path += Math.hypot(after[0] - before[0], after[1] - before[1]);
+    else measured = false;
   }
-  await sleep(2500);
-  await screenshot('3-round-stick-held.png');
-  await sleep(2000);
   figures.difficulty2 = await frameStats(false);
-  await touch('touchEnd', from.x, from.y - 80);
-  const after = await dumpRound();
-  const pos = (d) => d && d.player && (d.player.position || d.player.pos);
-  if (pos(before) && pos(after)) {
-    const [a, b] = [pos(before), pos(after)];
-    const moved = Math.hypot((b[0] ?? b.x) - (a[0] ?? a.x), (b[1] ?? b.y) - (a[1] ?? a.y));
-    figures.playerMoved = moved;
-    note(`the player moved ${moved.toFixed(2)} units while the stick was held`);
-    if (!(moved > 0.5)) fail('the player did not move while the stick was held');
-  } else {
-    note('the round does not report the player yet: movement not checked');
-  }
+  figures.playerMoved = path;
+  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways`);
+  if (!measured) fail('the round stopped reporting the player while the stick was held');
+  else if (!(path > 1)) fail('the player hardly moved while the stick was held');
   const s = figures.difficulty2;
   note(`difficulty 2: ${s.frames} frames, ${s.meanStepMs.toFixed(2)} ms per frame of work (max ${s.maxStepMs.toFixed(1)}), ` +
        `${s.meanIntervalMs.toFixed(1)} ms between frames (${(1000 / s.meanIntervalMs).toFixed(1)} fps)`);
 
   // ---- The page hidden: the game pauses, saves, and the save goes to the browser's storage.
+  const beforePause = await evaluate(saveFile);
+  await sleep(50);
   await setHidden(true);
   const paused = await frameStats(false);
   if (!paused.paused) fail('hiding the page did not pause the game');
   await waitFor('!Module.persistentStorage.busy()', 10, 'the save to reach the browser storage');
   const saved = await evaluate(saveFile);
   if (!saved) fail('no save file after the pause');
+  else if (beforePause && saved.mtime <= beforePause.mtime) fail('the pause did not save');
   await setHidden(false);
   await sleep(300);
   if ((await frameStats(false)).paused) fail('showing the page again did not resume the game');
