@@ -156,6 +156,48 @@ try {
   note(`canvas ${canvasBox[0]}x${canvasBox[1]} on the page, drawn at ${canvasBox[2]}x${canvasBox[3]}`);
   if (canvasBox[0] !== 412 || canvasBox[1] !== 915) fail('the canvas does not fill the portrait window: ' + canvasBox);
 
+  // The web app manifest, as the browser reads it for "Add to Home screen".
+  const manifest = await page('Page.getAppManifest');
+  if (!manifest.data) fail('the page has no web app manifest');
+  for (const e of manifest.errors || []) fail('manifest: ' + e.message);
+  const install = await page('Page.getInstallabilityErrors').catch(() => ({ installabilityErrors: [] }));
+  figures.installabilityErrors = install.installabilityErrors.map((e) => e.errorId);
+  note('installable: ' + (figures.installabilityErrors.length ? figures.installabilityErrors.join(', ') : 'yes'));
+
+  // ---- Coins for an advert, tapped on the menu: the wallet then differs from a fresh profile,
+  // so the reload below can tell the profile read back from a new one.
+  const moneyText = async () => {
+    const label = (await controls() || []).find((c) => /money/i.test(c.name) && c.kind === 'label');
+    return label ? label.text : null;
+  };
+  const tapControl = async (c) => {
+    const [x, y, w, h] = c.rect;
+    const at = await canvasToPage(x + w / 2, y + h / 2);
+    note(`tapping "${c.name}" at ${Math.round(at.x)},${Math.round(at.y)}`);
+    await tap(at.x, at.y);
+  };
+  const money0 = await moneyText();
+  const advert = (await controls() || []).find((c) => c.kind === 'button' && /advert/i.test(c.name) && c.interactable);
+  let money1 = money0;
+  if (advert && money0 !== null) {
+    await tapControl(advert);
+    await sleep(1000);
+    await screenshot('1b-advert.png');
+    // Watched to its end (a few seconds), then closed if it is still up.
+    const start = Date.now();
+    while (Date.now() < start + 30000 && money1 === money0) {
+      const close = (await controls() || []).find((c) => c.kind === 'button' && /close/i.test(c.name) && c.interactable);
+      if (close && Date.now() > start + 8000) await tapControl(close);
+      await sleep(500);
+      money1 = await moneyText();
+    }
+    note(`the wallet went from ${money0} to ${money1} for the advert`);
+    if (money1 === money0) fail('the advert paid nothing');
+  } else {
+    note('no advert control on the menu: the wallet stays as it is');
+  }
+  figures.money = money1;
+
   // ---- Into a round: the play control by its name, else the --difficulty path.
   const menu = await controls();
   const play = menu && menu.find((c) => /button/i.test(c.kind) && /play/i.test(c.name + ' ' + c.text) &&
@@ -246,6 +288,12 @@ try {
   else if (!back) fail('the save file is gone after the reload');
   else if (saved && back.bytes !== saved.bytes) fail('the save file read back differs from the one written');
   else note(`the profile (${back.bytes.split(',').length} bytes) survived the reload`);
+  if (money1 !== null) {
+    await sleep(500);
+    const shown = await moneyText();
+    note(`the menu shows ${shown} coins after the reload`);
+    if (shown !== money1) fail(`the menu shows ${shown} coins after the reload, not ${money1}`);
+  }
   await sleep(1000);
   await screenshot('5-main-menu-after-reload.png');
 } catch (e) {
