@@ -277,6 +277,12 @@ try {
   await setHidden(false);
   await sleep(300);
   if ((await frameStats(false)).paused) fail('showing the page again did not resume the game');
+  // The same through the page's own leave and return events.
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })), true`);
+  if (!(await frameStats(false)).paused) fail('leaving the page (pagehide) did not pause the game');
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })), true`);
+  if ((await frameStats(false)).paused) fail('coming back to the page (pageshow) did not resume the game');
+  await sleep(300);
   await screenshot('4-round-resumed.png');
 
   // ---- Visit 2: a reload reads the same profile back from IndexedDB.
