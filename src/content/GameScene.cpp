@@ -1,4 +1,5 @@
 #include "content/LevelContent.h"
+#include "content/PlayerHud.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 
@@ -10,6 +11,7 @@ void BuildGameScene() {
     Level level = BuildLevel(setup.difficulty);
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
+    BuildPlayerHud(level);
     StartLevel(level);
 }
 

@@ -13,8 +13,12 @@ namespace platform {
 class Collider2D;
 
 class Physics2D {
-  public:
+public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+    /// Whether `layer` belongs to `mask`: bit (layer mod 32), as every mask here is read.
+    static constexpr bool LayerInMask(uint32_t mask, int layer) {
+        return (mask >> (static_cast<unsigned>(layer) & 31u)) & 1u;
+    }
 
     /// Nearest collider on `layerMask` along the ray from `origin` in `direction` (any length,
     /// not zero) up to `distance` world units. A collider that contains the origin is not hit.
