@@ -1,5 +1,6 @@
 #include "content/LevelContent.h"
 #include "content/PlayerHud.h"
+#include "content/RoundContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 
@@ -12,6 +13,7 @@ void BuildGameScene() {
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
+    BuildRoundEconomy(level);
     StartLevel(level);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Characters.h"
+#include "content/MazeContent.h"
 #include "content/RoundUi.h"
 #include "content/Scenes.h"
 #include "platform/Content.h"
@@ -30,17 +31,17 @@ void ResultsCamera(const ContentFile& file) {
     cam.transform().SetLocalPosition({0, 0, -10});
     auto& camera = cam.AddComponent<platform::Camera>();
     camera.orthographicSize = file.Get<float>("camera/orthographicSize");
-    camera.backgroundColor = ui::ReadColor(file, "camera/background");
+    camera.backgroundColor = ReadColor(file, "camera/background");
     // The darkness the two lights stand out against.
     SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color =
-        ui::ReadColor(file, "camera/ambient");
+        ReadColor(file, "camera/ambient");
 }
 
 platform::SpriteRenderer& WorldSprite(const ContentFile& file, const std::string& key,
                                       SceneObject& o) {
     auto& s = o.AddComponent<platform::SpriteRenderer>();
     s.sprite = file.Get<std::string>(key + "/sprite", std::string());
-    s.size = ui::ReadVec2(file, key + "/size");
+    s.size = ReadVec2(file, key + "/size");
     s.sortingLayer = file.Get<std::string>(key + "/sortingLayer");
     s.sortingOrder = file.Get<int>(key + "/sortingOrder");
     return s;
@@ -50,7 +51,7 @@ platform::Light2D& CharacterLight(const ContentFile& file, const std::string& ke
                                   SceneObject& parent) {
     auto& o = SceneObject::Create(key, &parent);
     o.transform().SetLocalPosition(
-        platform::Vec3{ui::ReadVec2(file, "character/" + key + "/position")});
+        platform::Vec3{ReadVec2(file, "character/" + key + "/position")});
     auto& light = o.AddComponent<platform::Light2D>();
     light.intensity = file.Get<float>("character/" + key + "/intensity");
     light.innerRadius = file.Get<float>("character/" + key + "/innerRadius");
@@ -90,17 +91,17 @@ void BuildResultsScene() {
     // Last: the character place starts the count as it is created.
     auto& shown = SceneObject::Create("Character");
     shown.SetActive(false);  // its creation waits for the wiring below
-    shown.transform().SetLocalPosition(platform::Vec3{ui::ReadVec2(file, "character/position")});
+    shown.transform().SetLocalPosition(platform::Vec3{ReadVec2(file, "character/position")});
     WorldSprite(file, "character", shown);
     auto& cross = SceneObject::Create("Cross", &shown);
-    WorldSprite(file, "cross", cross).color = ui::ReadColor(file, "cross/color");
+    WorldSprite(file, "cross", cross).color = ReadColor(file, "cross/color");
     auto& place = shown.AddComponent<CharacterPlace>();
     place.EndGameMoneyManager = money;
     place.Cross = cross;
     place.DiedText = diedText.sceneObject();
     place.EscapedText = escapedText.sceneObject();
-    place.DiedColor = ui::ReadColor(file, "character/diedColor");
-    place.EscapedColor = ui::ReadColor(file, "character/escapedColor");
+    place.DiedColor = ReadColor(file, "character/diedColor");
+    place.EscapedColor = ReadColor(file, "character/escapedColor");
     place.light1 = CharacterLight(file, "light1", shown);
     place.light2 = CharacterLight(file, "light2", shown);
     shown.SetActive(true);

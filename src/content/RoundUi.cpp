@@ -1,21 +1,12 @@
 #include "content/RoundUi.h"
 
-#include <vector>
-
+#include "content/MazeContent.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game::round_ui {
 namespace {
-
-std::vector<float> Numbers(const platform::ContentFile& file, const std::string& key, size_t n) {
-    auto v = file.Get<std::vector<float>>(key);
-    if (v.size() != n)
-        throw platform::ContentError(file.name() + ": key '" + key + "' needs " +
-                                     std::to_string(n) + " numbers");
-    return v;
-}
 
 platform::Vec2 Anchor(const platform::ContentFile& file, const std::string& key) {
     const std::string name = file.Get<std::string>(key, std::string("top"));
@@ -43,16 +34,6 @@ platform::TextAlign Align(const platform::ContentFile& file, const std::string& 
 }
 
 }  // namespace
-
-platform::Color ReadColor(const platform::ContentFile& file, const std::string& key) {
-    auto c = Numbers(file, key, 4);
-    return {c[0], c[1], c[2], c[3]};
-}
-
-platform::Vec2 ReadVec2(const platform::ContentFile& file, const std::string& key) {
-    auto v = Numbers(file, key, 2);
-    return {v[0], v[1]};
-}
 
 platform::SceneObject& Element(const platform::ContentFile& file, const std::string& key,
                                const std::string& name, platform::SceneObject& parent) {

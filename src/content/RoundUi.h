@@ -1,9 +1,8 @@
 #pragma once
-// Reading the round screens' looks from content: colours, placements and labels, so that the
-// results screen and the round's own interface are laid out from the same kind of entries.
+// Interface elements of the round's screens from content entries: placements and labels, so
+// that the results screen and the round's own interface are laid out the same way.
 #include <string>
 
-#include "platform/Color.h"
 #include "platform/Content.h"
 #include "platform/Math.h"
 
@@ -13,11 +12,6 @@ class Text;
 }  // namespace platform
 
 namespace game::round_ui {
-
-/// [r, g, b, a], each 0..1.
-platform::Color ReadColor(const platform::ContentFile& file, const std::string& key);
-/// [x, y].
-platform::Vec2 ReadVec2(const platform::ContentFile& file, const std::string& key);
 
 /// A new interface element under `parent`, placed by the entry's "anchor" ("top", "center",
 /// "bottom", ...), "position" and "size".
