@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/RoundDump.h"
 #include "app/Showcase.h"
+#include "app/UiScript.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/AppMain.h"
@@ -44,6 +45,10 @@ int Run(const app::Options& opt) {
         platform::Vec2 stick;
         app::ParseStick(opt.holdStick, stick.x, stick.y);
         setup.holdStick = stick;
+    }
+    if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
+        std::fprintf(stderr, "mazerace: %s\n", error.c_str());
+        return 2;
     }
     if (!opt.eventLog.empty() && !platform::EventLog::Open(opt.eventLog)) {
         std::fprintf(stderr, "mazerace: cannot write the event log %s\n", opt.eventLog.c_str());
@@ -94,6 +99,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     auto* stick = cli.add_option("--hold-stick", opt.holdStick,
                                  "Hold the joystick at X,Y (each -1..1) from the spawn on");
+    cli.add_option("--ui-script", opt.uiScript,
+                   "Play timed interface actions from this file (click, drag, key, pause, "
+                   "resume, screenshot, quit)");
+    cli.add_option("--dump-ui", opt.dumpUi,
+                   "Write the controls on screen to this JSON file after the last frame");
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {

@@ -1,3 +1,4 @@
+#include "content/Bots.h"
 #include "content/LevelContent.h"
 #include "content/PlayerHud.h"
 #include "content/RoundContent.h"
@@ -13,7 +14,8 @@ void BuildGameScene() {
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
-    BuildRoundEconomy(level);
+    BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
+    JoinBots(level);
     StartLevel(level);
 }
 

@@ -96,11 +96,19 @@ SpriteLook ReadSprite(const ContentFile& f, const std::string& key, bool withSiz
 struct LampLook {
     Color color;
     float intensity = 1, innerRadius = 0, outerRadius = 1;
+    uint32_t shadowMask = 0;  ///< layers whose colliders stop the light
 };
 
 LampLook ReadLamp(const ContentFile& f, const std::string& key) {
-    return {ReadColor(f, key + "/color"), f.Get<float>(key + "/intensity"),
-            f.Get<float>(key + "/innerRadius"), f.Get<float>(key + "/outerRadius")};
+    LampLook look{ReadColor(f, key + "/color"), f.Get<float>(key + "/intensity"),
+                  f.Get<float>(key + "/innerRadius"), f.Get<float>(key + "/outerRadius")};
+    for (int layer : f.Get<std::vector<int>>(key + "/shadowLayers", {})) {
+        if (layer < 0 || layer > 31)
+            throw ContentError(f.name() + ": key '" + key +
+                               "/shadowLayers' expected layers 0 to 31");
+        look.shadowMask |= 1u << layer;
+    }
+    return look;
 }
 
 struct Piece {
@@ -221,6 +229,7 @@ platform::Light2D& AddLight(SceneObject& obj, const LampLook& look) {
     l.intensity = look.intensity;
     l.innerRadius = look.innerRadius;
     l.outerRadius = look.outerRadius;
+    l.shadowMask = look.shadowMask;
     return l;
 }
 

@@ -1,15 +1,16 @@
 #include "content/Scenes.h"
 
 #include "platform/SceneManager.h"
+#include "scenes/SceneFlow.h"
 
 namespace game {
 
 void RegisterScenes() {
     platform::SceneManager::SetBuildList({
-        {"MainMenu", BuildMainMenuScene},
-        {"Game", BuildGameScene},
-        {"Results", BuildResultsScene},
-        {"Tutorial", BuildTutorialScene},
+        GameSceneBuild("MainMenu", BuildMainMenuScene),
+        GameSceneBuild("Game", BuildGameScene),
+        GameSceneBuild("Results", BuildResultsScene),
+        GameSceneBuild("Tutorial", BuildTutorialScene),
     });
 }
 

@@ -1,15 +1,15 @@
 #include "scenes/PauseOverlay.h"
 
-#include "platform/Time.h"
+#include "scenes/TimeScale.h"
 
 namespace game {
 
 void PauseOverlay::OnEnable() {
-    platform::Time::SetTimeScale(0);
+    SetTimeScale(0, "PauseOverlay");
 }
 
 void PauseOverlay::OnDisable() {
-    platform::Time::SetTimeScale(1);
+    SetTimeScale(1, "PauseOverlay");
 }
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "scenes/TimeScaler.h"
 
 #include "platform/SceneObject.h"
-#include "platform/Time.h"
 #include "platform/ui/Slider.h"
+#include "scenes/TimeScale.h"
 
 namespace game {
 
 void TimeScaler::OnValueChange_TimeScale() {
-    platform::Time::SetTimeScale(GetComponent<platform::Slider>()->value());
+    SetTimeScale(GetComponent<platform::Slider>()->value(), "TimeScaler");
 }
 
 }  // namespace game

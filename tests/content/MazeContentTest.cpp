@@ -90,7 +90,8 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
     EXPECT_EQ(lamps[1]->lightType, CellLight::myEnum::Corridor);
     for (auto* lamp : lamps) {
         EXPECT_EQ(lamp->cell.get(), &cell);
-        EXPECT_NE(lamp->GetComponent<Light2D>(), nullptr);
+        ASSERT_NE(lamp->GetComponent<Light2D>(), nullptr);
+        EXPECT_EQ(lamp->GetComponent<Light2D>()->shadowMask, 1u << 8) << "stops at walls";
     }
     // Designed in the up-left corner.
     EXPECT_LT(lamps[0]->transform().localPosition().x, 0);
@@ -225,6 +226,8 @@ TEST(MazeContent, BadValuesNameTheirKey) {
         {"cell/decoration/pieces", nlohmann::json::array({{{"sprite", "x"}}}),
          "cell/decoration/pieces/0/color"},
         {"generator/cellsPerCall", 0, "generator/cellsPerCall"},
+        {"cell/cornerLamp/shadowLayers", nlohmann::json::array({40}),
+         "cell/cornerLamp/shadowLayers"},
     };
     std::ifstream in(ContentFile::AssetDir() / "content" / "maze.json");
     const nlohmann::json good = nlohmann::json::parse(in);

@@ -7,6 +7,7 @@
 #include "scenes/MainMenuLoader.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/PlayButton.h"
+#include "scenes/SceneFlow.h"
 #include "scenes/TargetFrames.h"
 #include "scenes/TimeScaler.h"
 
@@ -107,6 +108,17 @@ TEST_F(SceneFlowTest, TimeScalerFollowsItsSlider) {
     const double before = Time::time();
     Step(6, 0.1);
     EXPECT_NEAR(Time::time() - before, 0.3, 1e-6) << "half of 0.6 real seconds";
+}
+
+TEST_F(SceneFlowTest, EverySceneStartsAtNormalSpeed) {
+    float seen = -1;
+    SceneManager::SetBuildList(
+        {GameSceneBuild("Menu", [] {}), GameSceneBuild("Game", [&] { seen = Time::timeScale(); })});
+    Time::SetTimeScale(0);  // say, a pause overlay still up when the player left
+    SceneManager::LoadScene(1);
+    Step();
+    EXPECT_EQ(seen, 1) << "already while the scene is built";
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(SceneFlowTest, TargetFramesSetsThirtyAFrameAtCreation) {

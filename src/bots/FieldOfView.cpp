@@ -1,0 +1,130 @@
+#include "bots/FieldOfView.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+
+namespace game {
+
+using platform::Vec3;
+
+Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    if (!angleIsGlobal) angleInDegrees += transform().rotationZ();
+    const float a = angleInDegrees * 0.017453292f;
+    return {std::sin(a), std::cos(a), 0};
+}
+
+void FieldOfView::OnEnable() {
+    meshObject->SetActive(true);
+    // A fresh mesh each time: copies left behind keep showing the one they were given.
+    viewMesh = std::make_shared<platform::Mesh>();
+    viewMesh->name = "View Mesh";
+    viewMeshFilter->mesh = viewMesh;
+}
+
+void FieldOfView::LateUpdate() {
+    DrawFieldOfView();
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
+    dir = DirFromAngle(globalAngle, true);
+    ++raysCast_;
+    hit = platform::Physics2D::Raycast(origin_.xy(), dir.xy(), viewRadius, obstacleMask);
+    if (hit) return {true, Vec3{hit.point.x, hit.point.y, 0}, hit.distance, globalAngle};
+    return {false, origin_ + dir * viewRadius, viewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) {
+    minAngle = minViewCast.angle;
+    maxAngle = maxViewCast.angle;
+    minPoint = maxPoint = Vec3{};
+    for (int i = 0; i < edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) / 2;
+        newViewCastEdge = ViewCast(angle);
+        // Always against the cast passed in, not the last one that stayed on its side.
+        edgeDstThresholdExceededEdge =
+            std::fabs(minViewCast.dst - newViewCastEdge.dst) > edgeDstThreshold;
+        if (newViewCastEdge.hit == minViewCast.hit && !edgeDstThresholdExceededEdge) {
+            minAngle = angle;
+            minPoint = newViewCastEdge.point;
+        } else {
+            maxAngle = angle;
+            maxPoint = newViewCastEdge.point;
+        }
+    }
+    return {minPoint, maxPoint};
+}
+
+void FieldOfView::DrawFieldOfView() {
+    viewPoints.clear();
+    raysCast_ = 0;
+    const float steps = std::round(viewAngle * meshResolution);
+    if (!(steps >= 1)) {
+        // Nothing to divide the sweep into: show nothing rather than divide by zero.
+        stepCount = std::isnan(steps) ? 0 : static_cast<int>(std::fmax(steps, -1e9f));
+        if (!reportedNoSteps_)
+            platform::Log::Error("FieldOfView on '" + sceneObject().name + "': viewAngle " +
+                                 std::to_string(viewAngle) + " x meshResolution " +
+                                 std::to_string(meshResolution) +
+                                 " makes no step; the view stays empty");
+        reportedNoSteps_ = true;
+        vertexCount = 0;
+        vertices.clear();
+        triangles.clear();
+        FillMesh();
+        return;
+    }
+    stepCount = static_cast<int>(steps);
+    stepAngleSize = viewAngle / stepCount;
+    origin_ = transform().position();
+    // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
+    // world up whichever way the character faces.
+    const float startAngle = transform().eulerAngles().y - viewAngle / 2;
+    const Vec3 none{};
+    for (int i = 0; i <= stepCount; ++i) {
+        newViewCast = ViewCast(startAngle + stepAngleSize * i);
+        if (i > 0) {
+            edgeDstThresholdExceeded =
+                std::fabs(oldViewCast.dst - newViewCast.dst) > edgeDstThreshold;
+            if (oldViewCast.hit != newViewCast.hit ||
+                (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
+                edge = FindEdge(oldViewCast, newViewCast);
+                if (edge.pointA != none) viewPoints.push_back(edge.pointA);
+                if (edge.pointB != none) viewPoints.push_back(edge.pointB);
+            }
+        }
+        viewPoints.push_back(newViewCast.point);
+        oldViewCast = newViewCast;
+    }
+
+    vertexCount = static_cast<int>(viewPoints.size()) + 1;
+    vertices.resize(vertexCount);
+    triangles.resize(static_cast<size_t>(vertexCount - 2) * 3);
+    vertices[0] = Vec3{};
+    const platform::Transform& t = transform();
+    for (int k = 0; k < vertexCount - 1; ++k) {
+        vertices[k + 1] = t.InverseTransformPoint(viewPoints[k]);
+        if (k < vertexCount - 2) {
+            triangles[3 * k] = 0;
+            triangles[3 * k + 1] = k + 1;
+            triangles[3 * k + 2] = k + 2;
+        }
+    }
+    FillMesh();
+}
+
+void FieldOfView::FillMesh() {
+    platform::Mesh& m = *viewMesh;
+    m.Clear();
+    // Copies into storage the mesh keeps between rebuilds: no allocation once it has grown.
+    m.vertices.assign(vertices.begin(), vertices.end());
+    m.triangles.assign(triangles.begin(), triangles.end());
+    m.RecalculateNormals();
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+// The player's view cone: a fan of rays swept around the character after every frame's updates,
+// each stopping at the first obstacle, joined into a mesh that reveals what lies in sight. Where
+// neighbouring rays disagree, a short bisection finds the corner between them, so wall edges
+// stay sharp with few rays.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/physics/RayHit.h"
+
+namespace platform {
+class Mesh;
+class MeshFilter;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class FieldOfView : public platform::Component {
+public:
+    /// One ray of the sweep.
+    struct ViewCastInfo {
+        bool hit = false;
+        platform::Vec3 point;  ///< the hit point (z = 0), or the end of a ray of full length
+        float dst = 0;         ///< length of the ray up to `point`
+        float angle = 0;       ///< degrees, clockwise from world up
+    };
+    /// The two sides of an edge found by FindEdge; (0, 0, 0) stands for no point found.
+    struct EdgeInfo {
+        platform::Vec3 pointA;
+        platform::Vec3 pointB;
+    };
+
+    float viewRadius = 6;           ///< world units: ray length
+    float viewAngle = 360;          ///< degrees: width of the sweep, 0 to 360
+    uint32_t obstacleMask = 0;      ///< layers that stop the rays
+    float meshResolution = 0.5f;    ///< rays per degree
+    int edgeResolveIterations = 6;  ///< bisection steps per edge
+    float edgeDstThreshold = 0.3f;  ///< distance jump between two hits that counts as an edge
+    /// Holder of the mesh's filter and renderer, at the character's origin with no turn or scale
+    /// of its own (the vertices are in the character's local space). Switched on on enabling.
+    platform::Ref<platform::SceneObject> meshObject;
+    platform::Ref<platform::MeshFilter> viewMeshFilter;  ///< receives the view mesh
+
+    // Working values of a rebuild.
+    std::shared_ptr<platform::Mesh> viewMesh;  ///< named "View Mesh"; a fresh one per enabling
+    int stepCount = 0;
+    float stepAngleSize = 0;
+    std::vector<platform::Vec3> viewPoints;  ///< world space, in sweep order
+    ViewCastInfo oldViewCast;
+    ViewCastInfo newViewCast;
+    bool edgeDstThresholdExceeded = false;
+    EdgeInfo edge;
+    int vertexCount = 0;
+    std::vector<platform::Vec3> vertices;
+    std::vector<int> triangles;
+    float minAngle = 0;
+    float maxAngle = 0;
+    platform::Vec3 minPoint;
+    platform::Vec3 maxPoint;
+    ViewCastInfo newViewCastEdge;
+    bool edgeDstThresholdExceededEdge = false;
+    platform::Vec3 dir;
+    platform::RayHit hit;
+
+    /// The unit vector (sin a, cos a, 0) of an angle in degrees clockwise from world up; unless
+    /// `angleIsGlobal`, the object's z rotation is added to the angle first.
+    platform::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+
+    /// Rays cast by the last rebuild: the sweep's plus the edge searches'.
+    int raysCast() const { return raysCast_; }
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    ViewCastInfo ViewCast(float globalAngle);
+    EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast);
+    void DrawFieldOfView();
+    /// Hands the rebuilt vertices and triangles to the mesh.
+    void FillMesh();
+
+    platform::Vec3 origin_;  // the object's position, taken once per rebuild
+    int raysCast_ = 0;
+    bool reportedNoSteps_ = false;
+};
+
+}  // namespace game
