@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bots/Enemy.h"
 #include "platform/Objects.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tools/EventLog.h"
