@@ -30,7 +30,7 @@ int Run(const app::Options& opt) {
     loop.frames = opt.frames;
     loop.screenshot = opt.screenshot;
     if (!opt.dumpRound.empty())
-        loop.afterLastFrame = [&opt] { app::WriteRoundDump(opt.dumpRound); };
+        loop.afterLastFrame = [path = opt.dumpRound] { app::WriteRoundDump(path); };
 
     auto& setup = game::TheRoundSetup();
     if (opt.difficulty) {
@@ -56,7 +56,12 @@ int Run(const app::Options& opt) {
     }
 
     if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
+#ifdef __EMSCRIPTEN__
+    // In a browser the frames run after main() has returned: the engine has to outlive it.
+    platform::Engine& engine = *new platform::Engine;
+#else
     platform::Engine engine;
+#endif
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {
         app::BuildShowcase();
