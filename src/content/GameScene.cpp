@@ -4,6 +4,8 @@
 #include "content/RoundContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "platform/SceneObject.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 
@@ -16,6 +18,7 @@ void BuildGameScene() {
     BuildPlayerHud(level);
     BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
     JoinBots(level);
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }
 
