@@ -21,6 +21,7 @@
 #include "profile/Data.h"
 #include "profile/MoneyManager.h"
 #include "profile/MoneyUI.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 namespace {
@@ -134,6 +135,7 @@ void BuildMainMenuScene() {
     BuildShop(canvas);
     BuildMenuControls(canvas);
     platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "menu";
 }
 
 }  // namespace game

@@ -89,7 +89,10 @@ TEST_F(PlayerHudTest, PlayerSpawnsOnceTheLevelIsReadyWithItsControlsShown) {
     EXPECT_FALSE(holder->AbilityButton->sceneObject().activeSelf());  // the beginner has none
     Step(2, kFrame);
     auto* camera = FindObjectOfType<game::CameraFollow>();
-    EXPECT_EQ(camera->transform().position().xy(), holder->player()->transform().position().xy());
+    // A bot may spawn on the player's cell and shove it a little within the frame.
+    const Vec2 cam = camera->transform().position().xy();
+    const Vec2 at = holder->player()->transform().position().xy();
+    EXPECT_LT(Vec2::Distance(cam, at), 0.05f);
 }
 
 TEST_F(PlayerHudTest, StickSteersDownACorridorToItsEndNeverThroughAWall) {
