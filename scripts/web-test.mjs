@@ -11,6 +11,8 @@ import { join } from 'node:path';
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
 const base = args.url;
+// One seed for every visit: the same maze, traps and bots on every run.
+const seed = 'seed=7';
 const out = args.out;
 mkdirSync(out, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -95,7 +97,7 @@ async function screenshot(name) {
   note('screenshot ' + join(out, name));
 }
 async function visit(query) {
-  await page('Page.navigate', { url: base + (query || '') });
+  await page('Page.navigate', { url: base + '?' + seed + (query ? '&' + query : '') });
   const firstFrame = await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame');
   return firstFrame;
 }
@@ -209,7 +211,7 @@ try {
     await tap(at.x, at.y);
   } else {
     note('no play control listed: starting the round through the address (?difficulty=2)');
-    await visit('?difficulty=2');
+    await visit('difficulty=2');
   }
   // The round is ready once its level is activated and the player is in it.
   await waitFor(`(() => {
@@ -257,7 +259,9 @@ try {
   }
   figures.difficulty2 = await frameStats(false);
   figures.playerMoved = path;
-  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways`);
+  const last = (await dumpRound()).player;
+  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways` +
+       (last && last.hidden ? ' (and met a trap)' : ''));
   if (!measured) fail('the round stopped reporting the player while the stick was held');
   else if (!(path > 1)) fail('the player hardly moved while the stick was held');
   const s = figures.difficulty2;
@@ -286,8 +290,7 @@ try {
   await screenshot('4-round-resumed.png');
 
   // ---- Visit 2: a reload reads the same profile back from IndexedDB.
-  await page('Page.navigate', { url: base });
-  await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame after the reload');
+  await visit('');
   const back = await evaluate(saveFile);
   const restored = await evaluate('Module.persistentStorage.restored');
   if (!restored.includes('PlayerData.aaa')) fail('the browser storage gave no save file back: ' + JSON.stringify(restored));
