@@ -97,11 +97,11 @@ TEST_F(Escaping, PlayerEscape_FadesForItsTimeIgnoringDeathThenGoesInert) {
 
 TEST_F(Escaping, EnemyDeath_TheTemplateWiresLethalDamageToOneReportedDeath) {
     auto* health = bot->GetComponent<game::PlayerHealth>();
+    Ref<SceneObject> effect = bot->GetComponent<game::EnemyDeath>()->ParticleSystem;
     health->Damage(1000);
     health->Damage(1000);  // two traps in one step
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(spawner->lastDied, "Rex");
-    Ref<SceneObject> effect = bot->GetComponent<game::EnemyDeath>()->ParticleSystem;
     Step();
     EXPECT_FALSE(Ref<SceneObject>(bot));
     ASSERT_TRUE(effect);
