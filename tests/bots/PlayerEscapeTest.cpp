@@ -41,6 +41,7 @@ protected:
         SceneObject& b = Instantiate(
             game::MakeBotTemplate(bots, game::EnemyAI::Behaviors::Agressive, "dash", 0), {5, 5});
         bot = &b;
+        botRef = b;
         b.GetComponent<game::Enemy>()->SetNickName("Rex");
         b.GetComponent<game::EnemyDeath>()->EnemySpawner = spawner;
         escape = b.GetComponent<game::PlayerEscape>();
@@ -51,6 +52,7 @@ protected:
     game::Exit* exit;
     game::EnemySpawner* spawner;
     SceneObject* bot;
+    Ref<SceneObject> botRef;  // reads null once the bot is gone
     game::PlayerEscape* escape;
     int announced = 0, deaths = 0;
 };
@@ -73,7 +75,7 @@ TEST_F(Escaping, PlayerEscape_FadesForItsTimeIgnoringDeathThenGoesInert) {
 
     bot->GetComponent<game::PlayerHealth>()->Damage(1000);  // a lethal hit while fading
     Step();
-    ASSERT_TRUE(Ref<SceneObject>(bot)) << "an escaped bot cannot die";
+    ASSERT_TRUE(botRef.alive()) << "an escaped bot cannot die";
     EXPECT_FALSE(bot->GetComponent<game::EnemyDeath>()->IsDead());
     EXPECT_EQ(deaths, 0);
 
@@ -92,7 +94,7 @@ TEST_F(Escaping, PlayerEscape_FadesForItsTimeIgnoringDeathThenGoesInert) {
     EXPECT_FALSE(bot->GetComponent<Rigidbody2D>()->simulated());
     EXPECT_LT(Alpha(), 0.02f);
     Step(30, 1.0 / 30);
-    EXPECT_TRUE(Ref<SceneObject>(bot)) << "it stays in the scene, faded and inert";
+    EXPECT_TRUE(botRef.alive()) << "it stays in the scene, faded and inert";
 }
 
 TEST_F(Escaping, EnemyDeath_TheTemplateWiresLethalDamageToOneReportedDeath) {
@@ -103,7 +105,7 @@ TEST_F(Escaping, EnemyDeath_TheTemplateWiresLethalDamageToOneReportedDeath) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(spawner->lastDied, "Rex");
     Step();
-    EXPECT_FALSE(Ref<SceneObject>(bot));
+    EXPECT_FALSE(botRef);
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->parent(), nullptr) << "the death effect plays out in the scene";
 }
