@@ -3,6 +3,8 @@
 #include "content/PlayerHud.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "platform/SceneObject.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 
@@ -14,6 +16,7 @@ void BuildGameScene() {
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
     JoinBots(level);
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }
 

@@ -91,7 +91,8 @@ TEST_F(PlayerHudTest, PlayerSpawnsOnceTheLevelIsReadyWithItsControlsShown) {
     EXPECT_FALSE(holder->AbilityButton->sceneObject().activeSelf());  // the beginner has none
     Step(2, kFrame);
     auto* camera = FindObjectOfType<game::CameraFollow>();
-    // Over the character as of the last step (a bump from a bot may have moved it since).
+    // Over the character as of the last step: a bot spawned on the player's cell may have
+    // shoved it a little since.
     EXPECT_LT(Vec2::Distance(camera->transform().position().xy(),
                              holder->player()->transform().position().xy()),
               0.1f);
