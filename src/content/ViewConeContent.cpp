@@ -5,7 +5,6 @@
 
 #include "bots/FieldOfView.h"
 #include "platform/SceneObject.h"
-#include "platform/render/Light2D.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -71,12 +70,6 @@ FieldOfView& AddViewCone(platform::SceneObject& character, const ContentFile& f)
     fov.meshObject = holder;
     fov.viewMeshFilter = filter;
     return fov;
-}
-
-platform::SceneObject& AddDarkness(const ContentFile& f) {
-    auto& obj = platform::SceneObject::Create("Darkness");
-    obj.AddComponent<platform::AmbientLight2D>().color = ReadColor(f, "darkness/color");
-    return obj;
 }
 
 }  // namespace game

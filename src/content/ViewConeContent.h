@@ -1,5 +1,5 @@
 #pragma once
-// The player's view cone and the darkness it lifts, from assets/content/viewcone.json.
+// The player's view cone, from assets/content/viewcone.json.
 #include "platform/Content.h"
 
 namespace platform {
@@ -18,8 +18,5 @@ void ConfigureFieldOfView(FieldOfView& fov, const platform::ContentFile& viewcon
 /// character's origin, the holder of its mesh, which masks what only shows in sight and lifts
 /// the darkness. Call it from the template's builder.
 FieldOfView& AddViewCone(platform::SceneObject& character, const platform::ContentFile& viewcone);
-
-/// The darkness layer of a round: everything drawn dark but for lights and the view.
-platform::SceneObject& AddDarkness(const platform::ContentFile& viewcone);
 
 }  // namespace game
