@@ -10,6 +10,7 @@
 #include "maze/MazeGenerator.h"
 #include "platform/Platform.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -103,7 +104,29 @@ void BM_PacedGenerationWorstFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(side) + " x " + std::to_string(side) + ", paced");
 }
 
+/// One physics step of a finished maze in which nothing moves: walls, cell zones and coins
+/// only. Its cost should hardly grow with the maze.
+void BM_IdleMazePhysicsStep(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    World world(platform::ContentFile::Load("maze"));
+    world.generator->CellsPerCall = INT_MAX;
+    world.generator->GenerateMaze(side, side);
+    while (!world.finished) world.engine->Step(0);
+    world.engine->StepFrames(5, kDt);
+    auto& physics = platform::PhysicsWorld::Get();
+    for (auto _ : state) physics.PhysicsWorldStep(0.02f);
+    state.counters["colliders"] = physics.stats().colliders;
+    state.counters["bodies"] = physics.stats().bodies;
+    state.SetLabel(std::to_string(side) + " x " + std::to_string(side));
+}
+
 }  // namespace
 
-BENCHMARK(BM_BuildMazeBackToBack)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMazeBackToBack)->Arg(24)->Arg(96)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMazePhysicsStep)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(96)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PacedGenerationWorstFrame)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -122,4 +122,31 @@ void BM_AgentPathRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentPathRequest)->Unit(benchmark::kMicrosecond);
 
+/// The same requests while a parked trap holds nodes blocked: each search first rechecks what
+/// earlier updates blocked, which should cost nothing while no obstacle moved.
+void BM_AgentPathRequestWhileTrapBlocks(benchmark::State& state) {
+    if (!World()) return state.SkipWithError("no grid file");
+    MazeWorld& w = *World();
+    auto& saw = SceneObject::Create("saw");
+    saw.layer = kWallLayer;
+    auto& box = saw.AddComponent<BoxCollider2D>();
+    box.SetSize({1.5f, 1.5f});
+    const Vec2 at = w.World({40, 40});
+    saw.transform().SetPosition(Vec3(at.x, at.y, 0.f));
+    w.astar->UpdateGraphs(box.bounds());
+    w.astar->FlushGraphUpdates();
+    const int blocked = w.grid->ChangedNodeCount();
+    Path path;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& q = w.file.queries[i++ % w.file.queries.size()];
+        benchmark::DoNotOptimize(w.astar->SearchPath(w.World(q.start), w.World(q.goal), path));
+    }
+    state.counters["blockedNodes"] = blocked;
+    Destroy(saw);
+    w.engine.Step(1.0 / 30);
+    w.astar->Scan();
+}
+BENCHMARK(BM_AgentPathRequestWhileTrapBlocks)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -23,6 +23,8 @@ struct Options {
     std::string eventLog;             ///< one JSON object a line for every logged moment
     std::optional<int> character;     ///< play this character for this run, not saved
     std::string holdStick;            ///< "X,Y": the joystick held there from the spawn
+    std::string uiScript;             ///< timed interface actions (app/UiScript.h)
+    std::string dumpUi;               ///< the controls on screen as JSON after the last frame
 };
 
 /// Reads "X,Y" (each -1..1) into x and y; false for anything else.

@@ -34,6 +34,13 @@ void SceneObject::SetActive(bool active) {
     RefreshActivity();
 }
 
+void SceneObject::SetLayer(int newLayer) {
+    if (layer == newLayer) return;
+    layer = newLayer;
+    // Watchers re-read what they keep of a moved object, the layer included.
+    if (transform_.subtreeWatchers_) transform_.NotifyMoved();
+}
+
 void SceneObject::RefreshActivity() {
     bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true) && !IsDying();
     if (now == activeInHierarchy_) return;

@@ -17,7 +17,9 @@ class SceneObject : public Tracked {
 public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  ///< physics and rendering layer, 0..31
+    /// Physics and rendering layer, 0..31. Physics picks up a plain write for colliders on
+    /// bodies at the next step, for static ones when they next move: SetLayer tells it now.
+    int layer = 0;
 
     /// A new empty object at the root of the active scene (or under `parent`), switched on.
     static SceneObject& Create(std::string name, SceneObject* parent = nullptr);
@@ -36,6 +38,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
+    /// Sets `layer` and lets the physics world know at once.
+    void SetLayer(int newLayer);
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);

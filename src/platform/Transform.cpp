@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -10,13 +11,71 @@
 
 namespace platform {
 
+namespace {
+// Watcher slots. Objects keep the bits of watchers that are gone; a walk drops those.
+TransformWatcher* g_watchers[TransformWatcher::kMaxWatchers] = {};
+uint32_t g_liveWatchers = 0;
+}  // namespace
+
+TransformWatcher::TransformWatcher() {
+    for (int i = 0; i < kMaxWatchers; ++i)
+        if (!g_watchers[i]) {
+            g_watchers[i] = this;
+            bit_ = 1u << i;
+            g_liveWatchers |= bit_;
+            return;
+        }
+    throw std::logic_error("more than 32 transform watchers at once");
+}
+
+TransformWatcher::~TransformWatcher() {
+    for (int i = 0; i < kMaxWatchers; ++i)
+        if (g_watchers[i] == this) g_watchers[i] = nullptr;
+    g_liveWatchers &= ~bit_;
+}
+
+void Transform::AddWatcher(const TransformWatcher& watcher) {
+    if (watchers_ & watcher.watcherBit()) return;
+    watchers_ |= watcher.watcherBit();
+    PropagateWatchersUp();
+}
+
+void Transform::PropagateWatchersUp() {
+    subtreeWatchers_ |= watchers_;
+    for (SceneObject* o = owner_->parent_; o; o = o->parent_) {
+        uint32_t& up = o->transform_.subtreeWatchers_;
+        if ((up & subtreeWatchers_) == subtreeWatchers_) break;
+        up |= subtreeWatchers_;
+    }
+}
+
+void Transform::NotifyMoved() {
+    watchers_ &= g_liveWatchers;
+    if (uint32_t bits = watchers_)
+        for (int i = 0; bits; ++i, bits >>= 1)
+            if (bits & 1u) g_watchers[i]->TransformMoved(*owner_);
+    uint32_t below = 0;
+    for (auto& child : owner_->children_) {
+        Transform& c = child->transform_;
+        if (!c.subtreeWatchers_) continue;
+        c.NotifyMoved();
+        below |= c.subtreeWatchers_;
+    }
+    // Recomputed on the way back, so branches whose watchers are gone stop being walked.
+    subtreeWatchers_ = watchers_ | below;
+}
+
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->children_.at(index)->transform_; }
+Transform& Transform::GetChild(int index) const {
+    return owner_->children_.at(index)->transform_;
+}
 
 void Transform::SetParent(SceneObject* p, bool stays) {
     SetParent(p ? &p->transform_ : nullptr, stays);
@@ -48,8 +107,10 @@ void Transform::SetParent(Transform* p, bool stays) {
                 return;
             }
     };
-    if (self.parent_) take(self.parent_->children_);
-    else if (self.scene_) take(self.scene_->roots_);
+    if (self.parent_)
+        take(self.parent_->children_);
+    else if (self.scene_)
+        take(self.scene_->roots_);
     assert(owned && "object not found where its links say it lives");
 
     self.parent_ = newParent;
@@ -62,6 +123,10 @@ void Transform::SetParent(Transform* p, bool stays) {
         self.SetScene(&target);
     }
 
+    // The new chain leads to this object's watchers, and they hear that its world pose and
+    // its carriers may have changed even when the values below stay the same.
+    PropagateWatchersUp();
+    if (subtreeWatchers_) NotifyMoved();
     if (stays) {
         SetPosition(worldPos);
         SetRotationZ(worldRot);
@@ -75,7 +140,8 @@ void Transform::SetParent(Transform* p, bool stays) {
 void Transform::SetAsFirstSibling() {
     SceneObject& self = *owner_;
     auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
     if (it != list.end()) std::rotate(list.begin(), it, it + 1);
 }
 
@@ -83,19 +149,24 @@ Vec3 Transform::TransformPoint(Vec3 p) const {
     for (const Transform* t = this; t; t = t->parent()) {
         Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
         Vec2 r = mathf::Rotate(scaled, t->localEulerAngles_.z);
-        p = {r.x + t->localPosition_.x, r.y + t->localPosition_.y, p.z * t->localScale_.z + t->localPosition_.z};
+        p = {r.x + t->localPosition_.x, r.y + t->localPosition_.y,
+             p.z * t->localScale_.z + t->localPosition_.z};
     }
     return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
-    Vec2 d = mathf::Rotate(Vec2{p.x - localPosition_.x, p.y - localPosition_.y}, -localEulerAngles_.z);
+    Vec2 d =
+        mathf::Rotate(Vec2{p.x - localPosition_.x, p.y - localPosition_.y}, -localEulerAngles_.z);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-    return {div(d.x, localScale_.x), div(d.y, localScale_.y), div(p.z - localPosition_.z, localScale_.z)};
+    return {div(d.x, localScale_.x), div(d.y, localScale_.y),
+            div(p.z - localPosition_.z, localScale_.z)};
 }
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return mathf::Rotate(local, rotationZ()); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    return mathf::Rotate(local, rotationZ());
+}
 
 Vec2 Transform::InverseTransformDirection(Vec2 world) const {
     return mathf::Rotate(world, -rotationZ());
@@ -126,7 +197,11 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::right() const { return mathf::Rotate({1, 0}, rotationZ()); }
-Vec2 Transform::up() const { return mathf::Rotate({0, 1}, rotationZ()); }
+Vec2 Transform::right() const {
+    return mathf::Rotate({1, 0}, rotationZ());
+}
+Vec2 Transform::up() const {
+    return mathf::Rotate({0, 1}, rotationZ());
+}
 
 }  // namespace platform

@@ -7,6 +7,31 @@ namespace platform {
 
 class SceneObject;
 
+/// Hears when watched objects move in the world: their own transform changed, an ancestor's
+/// did, or they were re-parented. A watcher holds one of a few slots for as long as it lives;
+/// the physics world and the render world are watchers, so their per-step cost follows what
+/// moved rather than everything in the scene.
+class TransformWatcher {
+public:
+    /// At most this many watchers at once.
+    static constexpr int kMaxWatchers = 32;
+
+    TransformWatcher();
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+    /// Called from inside the change, once per change: note it, do not touch the hierarchy.
+    virtual void TransformMoved(SceneObject& moved) = 0;
+
+    uint32_t watcherBit() const { return bit_; }
+
+protected:
+    virtual ~TransformWatcher();
+
+private:
+    uint32_t bit_;
+};
+
 /// Position, rotation and scale of a scene object relative to its parent. The game turns
 /// objects only about z; world values are derived through the parent chain.
 class Transform {
@@ -18,12 +43,28 @@ public:
     const Vec3& localEulerAngles() const { return localEulerAngles_; }
     const Vec3& localScale() const { return localScale_; }
     // Every change goes through a setter, so what moved can be told from what did not.
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localEulerAngles_ = degrees; Touch(); }
-    void SetLocalRotationZ(float degrees) { localEulerAngles_.z = degrees; Touch(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localEulerAngles_ = degrees;
+        Touch();
+    }
+    void SetLocalRotationZ(float degrees) {
+        localEulerAngles_.z = degrees;
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     /// Grows by one on every change of this transform's own local values.
     uint64_t version() const { return version_; }
+
+    /// `watcher` hears of every later move of this object (see TransformWatcher). Watching
+    /// lasts while the object lives; a watcher ignores objects it no longer cares about.
+    void AddWatcher(const TransformWatcher& watcher);
 
     SceneObject& sceneObject() const { return *owner_; }
     Transform* parent() const;
@@ -54,13 +95,24 @@ public:
     Vec2 InverseTransformDirection(Vec2 world) const;
 
 private:
-    void Touch() { ++version_; }
+    friend class SceneObject;
+
+    void Touch() {
+        ++version_;
+        if (subtreeWatchers_) NotifyMoved();
+    }
+    /// Tells the watchers of this object and of everything below it.
+    void NotifyMoved();
+    /// Makes the chain above this object lead down to its watchers.
+    void PropagateWatchersUp();
 
     SceneObject* owner_;
     Vec3 localPosition_;
     Vec3 localEulerAngles_;
     Vec3 localScale_ = Vec3::One();
     uint64_t version_ = 0;
+    uint32_t watchers_ = 0;         // watchers of this object itself
+    uint32_t subtreeWatchers_ = 0;  // watchers of it or anything below: where a move must reach
 };
 
 }  // namespace platform

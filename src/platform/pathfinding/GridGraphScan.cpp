@@ -1,13 +1,26 @@
 // The grid graph's view of the physics world: which nodes obstacle colliders cover.
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform::pathfinding {
 
-float GridGraph::CollisionRadius() const { return collisionDiameter * nodeSize_ * 0.5f; }
+float GridGraph::CollisionRadius() const {
+    return collisionDiameter * nodeSize_ * 0.5f;
+}
 
 bool GridGraph::ObstacleAt(Vec2 centre) const {
     return Physics2D::OverlapCircle(centre, CollisionRadius(), obstacleLayerMask) != nullptr;
+}
+
+bool GridGraph::FreePointBeside(GridPoint end, Vec2 point) const {
+    if (!IsOnGrid(point) || !ObstacleAt(NodePosition(NodeAt(point)))) return false;
+    const float clearance = 0.1f * nodeSize_;  // not touching the obstacle's surface
+    if (Physics2D::OverlapCircle(point, clearance, obstacleLayerMask)) return false;
+    const Vec2 from = NodePosition(end);
+    const Vec2 way = point - from;
+    const float length = way.Length();
+    return length < 1e-6f || !Physics2D::Raycast(from, way, length, obstacleLayerMask).hit;
 }
 
 void GridGraph::Scan() {
@@ -16,12 +29,18 @@ void GridGraph::Scan() {
     ScanWith([this](Vec2 c) { return ObstacleAt(c); });
 }
 
-void GridGraph::UpdateGraphs(const Bounds& bounds) { queued_.push_back(bounds); }
+void GridGraph::UpdateGraphs(const Bounds& bounds) {
+    queued_.push_back(bounds);
+}
 
 void GridGraph::FlushUpdates() {
     if (queued_.empty() && changed_.empty()) return;
     // Traps ask right after moving their transforms; queries only see moves once synced.
     Physics2D::SyncTransforms();
+    // Nodes blocked earlier can only come free when some obstacle changed since.
+    const std::uint64_t obstacles = PhysicsWorld::Get().ChangeCount(obstacleLayerMask);
+    if (queued_.empty() && obstacles == obstaclesCheckedAt_) return;
+    obstaclesCheckedAt_ = obstacles;
     const float r = CollisionRadius();
     auto blocked = [this](Vec2 c) { return ObstacleAt(c); };
     for (const Bounds& b : queued_)

@@ -26,9 +26,9 @@ class PhysicsWorld : public Subsystem {
     static PhysicsWorld& Get();
 
     void PhysicsWorldStep(float fixedDt) override;
-    /// Pushes colliders switched on since the last step and every transform change into the
-    /// simulation now. Queries see new colliders by themselves; moved transforms only after a
-    /// step or this call.
+    /// Pushes colliders switched on since the last step and the transforms that moved since the
+    /// last sync into the simulation now; costs what moved, not what exists. Queries see new
+    /// colliders by themselves; moved transforms only after a step or this call.
     void SyncTransforms();
 
     // Queries; see Physics2D.
@@ -42,6 +42,11 @@ class PhysicsWorld : public Subsystem {
     Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask);
     Collider2D* OverlapBox(Vec2 center, Vec2 size, uint32_t layerMask);
 
+    /// Grows whenever a collider on one of the layers of `layerMask` entered or left the
+    /// simulation or moved or changed shape in it (as of the last sync): what a holder of
+    /// query results compares to tell whether asking again could answer differently.
+    uint64_t ChangeCount(uint32_t layerMask) const;
+
     /// Layer collision matrix: whether colliders on layers `a` and `b` (0..31) touch at all.
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
@@ -51,7 +56,7 @@ class PhysicsWorld : public Subsystem {
     /// Counters for tests and benchmarks. `box*Contacts` count the simulation's own contact
     /// begin/end events, which the trigger calls do not follow one to one.
     struct Stats {
-        int bodies = 0;        ///< simulation bodies, own static bodies of colliders included
+        int bodies = 0;        ///< simulation bodies, the shared static ones included
         int colliders = 0;     ///< shapes in the simulation
         int triggerPairs = 0;  ///< overlapping trigger pairs after the last step
         long boxBeginContacts = 0;

@@ -1,0 +1,155 @@
+// Rays and overlap queries against the simulation as last synced.
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace platform {
+
+namespace physics_detail {
+namespace {
+// The same tolerance Box2D's own overlap test uses; GJK leaves about 1e-8 between shapes that
+// overlap.
+constexpr float kOverlapTolerance = 10 * b2_epsilon;
+}  // namespace
+
+bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                   const b2Transform& xb) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, 0);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    float ra = a.GetType() == b2Shape::e_circle ? a.m_radius : 0.f;
+    float rb = b.GetType() == b2Shape::e_circle ? b.m_radius : 0.f;
+    return out.distance < ra + rb + kOverlapTolerance;
+}
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+namespace {
+// Rays of "any length" still need an end point.
+constexpr float kLongestRay = 1e6f;
+}  // namespace
+
+int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                              std::vector<Collider2D*>& results, bool firstOnly) {
+    SyncPending();
+    results.clear();
+    struct Callback final : b2QueryCallback {
+        const b2Shape* shape;
+        const b2Transform* xf;
+        uint32_t mask;
+        std::vector<Collider2D*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            // Box2D reports fattened boxes: confirm each candidate.
+            if (!c->IsDying() && InMask(mask, c->sceneObject().layer) &&
+                ShapesOverlap(*f->GetShape(), f->GetBody()->GetTransform(), *shape, *xf))
+                out->push_back(c);
+            return true;
+        }
+    } cb;
+    cb.shape = &shape;
+    cb.xf = &xf;
+    cb.mask = mask;
+    cb.out = &results;
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    world.QueryAABB(&cb, box);
+    auto byId = [](const Collider2D* a, const Collider2D* b) {
+        return a->physicsId_ < b->physicsId_;
+    };
+    if (firstOnly && results.size() > 1) {
+        Collider2D* first = *std::min_element(results.begin(), results.end(), byId);
+        results.assign(1, first);
+    } else {
+        std::sort(results.begin(), results.end(), byId);
+    }
+    return static_cast<int>(results.size());
+}
+
+RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+    RayHit hit;
+    impl_->SyncPending();
+    float len = direction.Length();
+    distance = std::min(distance, kLongestRay);
+    if (!(len > 0) || !(distance > 0)) return hit;
+    b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
+    if ((p2 - p1).LengthSquared() <= 0) return hit;
+    struct Callback final : b2RayCastCallback {
+        uint32_t mask;
+        b2Fixture* best = nullptr;
+        b2Vec2 point, normal;
+        float fraction = 1;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            Collider2D* c = ColliderOf(f);
+            if (c->IsDying() || !InMask(mask, c->sceneObject().layer)) return -1;
+            best = f, point = p, normal = n, fraction = fr;
+            return fr;  // keep looking for nearer hits only
+        }
+    } cb;
+    cb.mask = layerMask;
+    impl_->world.RayCast(&cb, p1, p2);
+    if (!cb.best) return hit;
+    Collider2D* c = ColliderOf(cb.best);
+    Rigidbody2D* rb = impl_->CarrierOf(impl_->Rec(*c));
+    hit.hit = true;
+    hit.point = V2(cb.point);
+    hit.normal = V2(cb.normal);
+    hit.fraction = cb.fraction;
+    hit.distance = cb.fraction * distance;
+    hit.collider = c;
+    hit.rigidbody = rb;
+    hit.hitObject = rb ? &rb->sceneObject() : &c->sceneObject();
+    return hit;
+}
+
+namespace {
+b2CircleShape QueryCircle(float radius) {
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 0.f);
+    return circle;
+}
+b2PolygonShape QueryBox(Vec2 size) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x * 0.5f, 1e-6f), std::max(size.y * 0.5f, 1e-6f));
+    return box;
+}
+b2Transform At(Vec2 center) {
+    return b2Transform(B2(center), b2Rot(0));
+}
+}  // namespace
+
+int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
+                                   std::vector<Collider2D*>& results) {
+    return impl_->Query(QueryCircle(radius), At(center), layerMask, results, false);
+}
+
+int PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, uint32_t layerMask,
+                                std::vector<Collider2D*>& results) {
+    return impl_->Query(QueryBox(size), At(center), layerMask, results, false);
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
+    auto& s = impl_->scratch;
+    return impl_->Query(QueryCircle(radius), At(center), layerMask, s, true) ? s[0] : nullptr;
+}
+
+Collider2D* PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, uint32_t layerMask) {
+    auto& s = impl_->scratch;
+    return impl_->Query(QueryBox(size), At(center), layerMask, s, true) ? s[0] : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#pragma once
+// Inside of the physics world, shared by its sources: the records that tie components to Box2D
+// bodies and fixtures, and the steps of keeping them in sync.
+//
+//   PhysicsSync.cpp      bodies, colliders and their change tracking
+//   PhysicsTriggers.cpp  trigger pairs at the end of a step
+//   PhysicsQueries.cpp   rays and overlap queries
+//   PhysicsWorld.cpp     the step, the layer matrix and the component-facing calls
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerTracker.h"
+
+namespace platform {
+
+class Collider2D;
+class Rigidbody2D;
+
+namespace physics_detail {
+
+inline b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+inline Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+inline bool InMask(uint32_t mask, int layer) {
+    return (mask >> (layer & 31)) & 1u;
+}
+
+/// Exact overlap of two placed shapes: circles by their radius, boxes without Box2D's polygon
+/// skin, so that queries and triggers agree with `bounds()` and `ClosestPoint`. Touching counts.
+bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                   const b2Transform& xb);
+
+struct BodyRecord {
+    Rigidbody2D* rb = nullptr;  // owner; valid while registered (it unregisters when it dies)
+    b2Body* body = nullptr;
+    Vec2 pushedPosition;  // the transform's pose when the body last agreed with it
+    float pushedRotation = 0;
+    b2Vec2 bodyPosition{0, 0};  // the body's pose at that moment
+    float bodyAngle = 0;
+    bool moved = false;  // in the list of bodies whose transform moved since the last sync
+};
+
+struct ColliderRecord {
+    Collider2D* collider = nullptr;  // owner; valid while registered
+    bool attached = false;           // false: waiting in the pending list
+    bool moved = false;              // in the list of colliders whose transform moved
+    int bodySlot = -1;               // record of the Rigidbody2D carrying it; -1: static
+    int chunk = -1;                  // static chunk it sits in, when it has no Rigidbody2D
+    int proxyId = -1;                // its broad-phase proxy in that chunk, once looked up
+    b2Fixture* fixture = nullptr;    // null while detached or too small to touch anything
+    ColliderShape shape;             // in its body's frame (the world, when static), as pushed
+    Frame2D frame;                   // static: the world frame `shape` came from
+    ColliderShape local;             // static: the local shape `shape` came from
+    uint64_t chain = 0;
+    int layer = 0;
+};
+
+/// Static colliders share bodies: one static body carries up to kChunkFixtures fixtures placed
+/// in world coordinates, so a maze of walls costs Box2D a few bodies, not one per wall. Chunks
+/// stay small because removing a fixture walks its body's fixture list.
+struct StaticChunk {
+    b2Body* body = nullptr;  // null: free for reuse
+    int count = 0;
+    bool open = false;  // listed in openChunks
+};
+inline constexpr int kChunkFixtures = 4096;
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformWatcher {
+    using BodyRecord = physics_detail::BodyRecord;
+    using ColliderRecord = physics_detail::ColliderRecord;
+    using StaticChunk = physics_detail::StaticChunk;
+
+    b2World world{b2Vec2(0, 0)};
+    // Fixtures created since the last world step sit in Box2D's move buffer, which every
+    // destroy scans: a maze carved with no step in between would make that quadratic.
+    int unpairedFixtures = 0;
+    // Static proxies moved since the last step: their new pairs are found before it.
+    bool proxiesMoved = false;
+    std::vector<BodyRecord> bodies;
+    std::vector<int> freeBodies;
+    std::vector<ColliderRecord> colliders;
+    std::vector<int> freeColliders;
+    std::vector<Ref<Collider2D>> pending;
+    std::vector<int> movedBodies, movedColliders;  // slots; an entry counts while `moved` holds
+    std::vector<StaticChunk> chunks;
+    std::vector<int> openChunks, freeChunks;
+    const SceneObject* writingBack = nullptr;  // the body's own write-back is no news to us
+    std::array<uint32_t, 32> matrix;
+    std::array<uint64_t, 32> layerChanges{};  // see ChangeCount
+    TriggerTracker triggers;
+    uint32_t nextId = 1;
+    long begins = 0, ends = 0;
+    std::vector<Collider2D*> scratch;
+
+    Impl();
+    ~Impl() override;
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void BeginContact(b2Contact*) override { ++begins; }
+    void EndContact(b2Contact*) override { ++ends; }
+    void TransformMoved(SceneObject& moved) override;
+
+    BodyRecord& Body(const Rigidbody2D& rb);
+    ColliderRecord& Rec(const Collider2D& c);
+    Rigidbody2D* CarrierOf(const ColliderRecord& rec) const {
+        return rec.bodySlot >= 0 ? bodies[rec.bodySlot].rb : nullptr;
+    }
+    b2BroadPhase& BroadPhase();
+    void LayerChanged(int layer) { ++layerChanges[layer & 31]; }
+    void FixtureChanged(b2Fixture* f);
+    void BodyChanged(b2Body* b);
+    void PairNewFixtures();
+
+    // Bodies (PhysicsSync.cpp).
+    int EnsureBody(Rigidbody2D& rb);
+    void UpdateEnabled(int slot);
+    void ApplySettings(BodyRecord& br);
+    void RefreshMass(BodyRecord& br);
+    void PushBodyPose(BodyRecord& br);
+    void ReleaseBody(Rigidbody2D& rb);
+    void ForgetPairsOf(BodyRecord& br);
+
+    // Colliders (PhysicsSync.cpp).
+    ColliderShape BodyShape(const ColliderRecord& rec, const Rigidbody2D* rb) const;
+    void CreateFixture(ColliderRecord& rec, b2Body* body);
+    void DestroyFixture(ColliderRecord& rec);
+    void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
+    void MoveStaticProxy(ColliderRecord& rec);
+    int TakeChunkPlace();
+    void ReleaseChunkPlace(int chunk);
+    void Attach(ColliderRecord& rec);
+    void Detach(ColliderRecord& rec);
+    void SyncCollider(ColliderRecord& rec);
+    void SyncStatic(ColliderRecord& rec);
+    void SyncPending();
+    void SyncLayersOnBodies();
+    /// Pending colliders, then whatever moved since the last sync.
+    void SyncAll();
+
+    // Step (PhysicsWorld.cpp, PhysicsTriggers.cpp).
+    void WriteBack();
+    void CollectTriggers();
+
+    // Queries (PhysicsQueries.cpp).
+    int Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+              std::vector<Collider2D*>& results, bool firstOnly);
+};
+
+}  // namespace platform

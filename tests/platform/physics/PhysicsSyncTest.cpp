@@ -1,0 +1,152 @@
+// What the simulation sees of moves: only what changed is pushed, and every kind of change is
+// seen in the next step.
+#include <functional>
+
+#include "PhysicsScene.h"
+
+namespace {
+
+using namespace platform;
+using namespace testing_support;
+
+constexpr double kStep = 0.02;
+
+Collider2D* At(Vec2 p) {
+    return Physics2D::OverlapCircle(p, 0.05f, ~0u);
+}
+
+TEST_F(EngineTest, PhysicsSync_EveryKindOfMoveIsSeenInTheNextStep) {
+    // Each case moves a collider that sits at (1, 0) under a parent at the origin to (6, 3).
+    struct Case {
+        const char* name;
+        std::function<void(Engine& engine, SceneObject& parent, SceneObject& child)> move;
+    } cases[] = {
+        {"child of a moved parent, both moved",
+         [](Engine&, SceneObject& p, SceneObject& c) {
+             p.transform().SetLocalPosition({5, 0, 0});
+             c.transform().SetLocalPosition({1, 3, 0});
+         }},
+        {"grandparent moved",
+         [](Engine& e, SceneObject& p, SceneObject&) {
+             auto& top = SceneObject::Create("Top");
+             p.transform().SetParent(&top.transform());
+             e.Step(kStep);
+             top.transform().SetLocalPosition({5, 3, 0});
+         }},
+        {"re-parented without keeping the pose",
+         [](Engine&, SceneObject&, SceneObject& c) {
+             auto& other = SceneObject::Create("Other");
+             other.transform().SetLocalPosition({5, 3, 0});
+             c.transform().SetParent(&other.transform(), false);
+         }},
+        {"parent turned",
+         [](Engine&, SceneObject& p, SceneObject& c) {
+             c.transform().SetLocalPosition({3, -6, 0});
+             p.transform().SetLocalRotationZ(90);
+         }},
+        {"switched off, moved, switched on again",
+         [](Engine& e, SceneObject&, SceneObject& c) {
+             auto* box = c.GetComponent<BoxCollider2D>();
+             box->SetEnabled(false);
+             e.Step(kStep);
+             c.transform().SetLocalPosition({6, 3, 0});
+             box->SetEnabled(true);
+         }},
+        {"parent switched off, moved, switched on again",
+         [](Engine& e, SceneObject& p, SceneObject&) {
+             p.SetActive(false);
+             e.Step(kStep);
+             p.transform().SetLocalPosition({5, 3, 0});
+             p.SetActive(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = SceneObject::Create("Parent");
+        auto& child = MakeObject("Child", {1, 0}, kWallsLayer, &parent);
+        auto& box = child.AddComponent<BoxCollider2D>();
+        box.SetSize({0.5f, 0.5f});
+        Step(2, kStep);
+        ASSERT_EQ(At({1, 0}), &box);
+        c.move(engine, parent, child);
+        Step(1, kStep);
+        EXPECT_EQ(At({6, 3}), &box);
+        EXPECT_EQ(At({1, 0}), nullptr);
+        engine.ForEachObject([](SceneObject& o) { Destroy(o); });
+        Step(1, kStep);
+    }
+}
+
+TEST_F(EngineTest, PhysicsSync_ShapesRidingOnABodyFollowTheirOwnParents) {
+    // A collider two levels below its body: moving the level between shifts it in the body.
+    auto& bot = MakeCharacter("Bot", {0, 0});
+    auto& arm = MakeObject("Arm", {0, 0}, kBotsLayer, &bot.sceneObject());
+    auto& hand = MakeObject("Hand", {1, 0}, kBotsLayer, &arm);
+    auto& grip = hand.AddComponent<CircleCollider2D>();
+    grip.SetRadius(0.1f);
+    Step(2, kStep);
+    ASSERT_EQ(At({1, 0}), &grip);
+    arm.transform().SetLocalScale({3, 3, 1});
+    Step(1, kStep);
+    Vec2 botAt = Pos(bot);
+    EXPECT_EQ(At(botAt + Vec2{3, 0}), &grip);
+    EXPECT_EQ(At(botAt + Vec2{1, 0}), nullptr);
+    EXPECT_EQ(grip.attachedRigidbody(), &bot);
+}
+
+TEST_F(EngineTest, PhysicsSync_ScaledTriggerStartsItsPairInTheNextStep) {
+    // The zone is scaled through its parent, which carries no collider of its own.
+    auto& holder = SceneObject::Create("Holder");
+    auto& zone = MakeObject("Zone", {0, 0}, kZoneLayer, &holder);
+    auto& box = zone.AddComponent<BoxCollider2D>();
+    box.SetTrigger(true);
+    zone.AddComponent<TriggerLog>(log);
+    MakeCharacter("Bot", {2, 0});
+    Step(3, kStep);
+    ASSERT_TRUE(log.empty());
+    holder.transform().SetLocalScale({5, 5, 1});
+    Step(1, kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone start Bot"}));
+    holder.transform().SetLocalScale({1, 1, 1});
+    Step(1, kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone start Bot", "Zone end Bot"}));
+}
+
+TEST_F(EngineTest, PhysicsSync_StaticLayerChangesReachContactsAndQueries) {
+    // A wall moved to a layer the bots ignore stops blocking; SetLayer tells physics at once.
+    constexpr int kGhostLayer = 20;
+    Physics2D::IgnoreLayerCollision(kGhostLayer, kBotsLayer);
+    auto& wall = MakeWall({1, 0}, {0.2f, 4});
+    auto& bot = MakeCharacter("Bot", {0, 0});
+    bot.sceneObject().AddComponent<Pusher>(Vec2{3, 0});
+    Step(60, kStep);
+    EXPECT_LT(Pos(bot).x, 1.f);  // held by the wall
+    wall.sceneObject().SetLayer(kGhostLayer);
+    Step(60, kStep);
+    EXPECT_GT(Pos(bot).x, 1.5f);
+    EXPECT_EQ(Physics2D::OverlapCircle({1, 0}, 0.05f, 1u << kWallsLayer), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({1, 0}, 0.05f, 1u << kGhostLayer), &wall);
+}
+
+TEST_F(EngineTest, PhysicsSync_ManyStaticCollidersShareAFewBodies) {
+    // Walls come and go in any order; the shared bodies follow and leave nothing behind.
+    std::vector<BoxCollider2D*> walls;
+    for (int i = 0; i < 300; ++i) walls.push_back(&MakeWall({i * 1.f, 0}, {0.5f, 0.5f}));
+    Step(1, kStep);
+    auto s = PhysicsWorld::Get().stats();
+    EXPECT_EQ(s.colliders, 300);
+    EXPECT_LE(s.bodies, 300 / 32);
+    for (int i = 0; i < 300; i += 2) Destroy(walls[i]->sceneObject());
+    Step(1, kStep);
+    EXPECT_EQ(At({3, 0}), walls[3]);
+    EXPECT_EQ(At({4, 0}), nullptr);
+    walls[3]->transform().SetLocalPosition({3, 5, 0});
+    Step(1, kStep);
+    EXPECT_EQ(At({3, 5}), walls[3]);
+    EXPECT_EQ(At({3, 0}), nullptr);
+    engine.ForEachObject([](SceneObject& o) { Destroy(o); });
+    Step(1, kStep);
+    EXPECT_EQ(PhysicsWorld::Get().stats().bodies, 0);
+}
+
+}  // namespace
