@@ -3,6 +3,7 @@
 #include "content/PlayerHud.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "content/ViewConeContent.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void BuildGameScene() {
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
     JoinBots(level);
+    JoinViewCone(level);
     StartLevel(level);
 }
 

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "bots/FieldOfView.h"
+#include "bots/FieldOfViewSpectator.h"
+#include "content/LevelContent.h"
 #include "platform/SceneObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/CameraFollow.h"
 
 namespace game {
 namespace {
@@ -70,6 +73,11 @@ FieldOfView& AddViewCone(platform::SceneObject& character, const ContentFile& f)
     fov.meshObject = holder;
     fov.viewMeshFilter = filter;
     return fov;
+}
+
+void JoinViewCone(const Level& level) {
+    auto& spectator = level.camera->AddComponent<FieldOfViewSpectator>();
+    spectator.follow = level.camera->GetComponent<CameraFollow>();
 }
 
 }  // namespace game

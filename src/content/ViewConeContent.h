@@ -9,6 +9,7 @@ class SceneObject;
 namespace game {
 
 class FieldOfView;
+struct Level;
 
 /// Gives `fov` the sweep's settings: reach, width, obstacle layers, density and edge search.
 void ConfigureFieldOfView(FieldOfView& fov, const platform::ContentFile& viewcone);
@@ -18,5 +19,8 @@ void ConfigureFieldOfView(FieldOfView& fov, const platform::ContentFile& viewcon
 /// character's origin, the holder of its mesh, which masks what only shows in sight and lifts
 /// the darkness. Call it from the template's builder.
 FieldOfView& AddViewCone(platform::SceneObject& character, const platform::ContentFile& viewcone);
+
+/// The round's side of the cone: the bot the camera spectates stays visible outside it.
+void JoinViewCone(const Level& level);
 
 }  // namespace game
