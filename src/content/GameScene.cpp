@@ -4,6 +4,8 @@
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "content/ViewConeContent.h"
+#include "platform/SceneObject.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 
@@ -16,6 +18,7 @@ void BuildGameScene() {
     BuildPlayerHud(level);
     JoinBots(level);
     JoinViewCone(level);
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }
 
