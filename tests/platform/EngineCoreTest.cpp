@@ -277,3 +277,19 @@ TEST_F(EngineTest, Transform_SetAsFirstSiblingReordersChildren) {
     b.transform().SetAsFirstSibling();
     EXPECT_EQ(&parent.transform().GetChild(0).sceneObject(), &b);
 }
+
+TEST_F(EngineTest, EngineCore_ALongFrameCatchesUpBoundedAndCarriesNoBacklog) {
+    // A stalled frame (a debugger, a slow disk) must not leave steps owed to later frames, or
+    // every following frame would run more steps than it has time for.
+    auto steps = [this] { return engine.clock().physicsSteps; };
+    long before = steps();
+    engine.Step(10.0);
+    const long caughtUp = steps() - before;
+    EXPECT_GE(caughtUp, 15);
+    EXPECT_LE(caughtUp, 17);  // a third of a second of 0.02 s steps
+    for (int i = 0; i < 30; ++i) {
+        before = steps();
+        engine.Step(1.0 / 30.0);
+        EXPECT_LE(steps() - before, 2) << "frame " << i;
+    }
+}
