@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench web clean
 
 deps:
 	scripts/install-deps
@@ -24,5 +24,9 @@ test: build
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
+# The browser build: build-web/index.html and its files (see the README to play it on a phone).
+web:
+	scripts/build-web
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-web

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Numbers.h"
+
 namespace app {
 
 bool PrepareDataDir(const std::string& dir, std::string& problem) {
@@ -53,8 +55,8 @@ bool ParseStick(const std::string& text, float& x, float& y) {
     auto comma = text.find(',');
     if (comma == std::string::npos) return false;
     auto number = [](const char* b, const char* e, float& out) {
-        auto [p, ec] = std::from_chars(b, e, out);
-        return ec == std::errc() && p == e && out >= -1 && out <= 1;
+        return platform::ParseFloat(std::string_view(b, static_cast<size_t>(e - b)), out) &&
+               out >= -1 && out <= 1;
     };
     float a = 0, b = 0;
     const char* s = text.data();

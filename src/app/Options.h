@@ -19,10 +19,12 @@ struct Options {
     std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
     std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
     std::optional<int> mazeColumns;
-    std::string dumpRound;         ///< the live round as JSON after the last frame
-    std::string eventLog;          ///< one JSON object a line for every logged moment
-    std::optional<int> character;  ///< play this character for this run, not saved
-    std::string holdStick;         ///< "X,Y": the joystick held there from the spawn
+    std::string dumpRound;            ///< the live round as JSON after the last frame
+    std::string eventLog;             ///< one JSON object a line for every logged moment
+    std::optional<int> character;     ///< play this character for this run, not saved
+    std::string holdStick;            ///< "X,Y": the joystick held there from the spawn
+    std::string uiScript;             ///< timed interface actions (app/UiScript.h)
+    std::string dumpUi;               ///< the controls on screen as JSON after the last frame
 };
 
 /// Whether the save file can live in `dir`: creates the folder when missing, then proves it

@@ -1,20 +1,19 @@
 #include "app/RoundDump.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "content/RoundSetup.h"
+#include "platform/Numbers.h"
 #include "platform/Time.h"
 
 namespace app {
 
 double Num(float v) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
+    if (!std::isfinite(v)) return v;
+    return std::strtod(platform::ShortestText(v).c_str(), nullptr);
 }
 
 Json DumpRound() {

@@ -5,6 +5,8 @@
 #include "maze/MazeGenerator.h"
 #include "maze/RedSquare.h"
 #include "maze/RedSquareTimer.h"
+#include "maze/Saw.h"
+#include "maze/Spikes.h"
 #include "platform/Objects.h"
 #include "platform/pathfinding/AstarPath.h"
 
@@ -69,6 +71,44 @@ Json Zone() {
     return j;
 }
 
+Json Position(const platform::Component& c) {
+    const platform::Vec3 p = c.transform().position();
+    return Json::array({Num(p.x), Num(p.y)});
+}
+
+/// Every saw and spike trap of the maze, cell by cell in creation order.
+Json Traps() {
+    auto* g = platform::FindObjectOfType<game::MazeGenerator>();
+    if (!g || g->finishedFrame < 0) return nullptr;
+    Json traps = Json::array();
+    for (int x = 1; x <= g->mazeColumns; ++x)
+        for (int y = 1; y <= g->mazeRows; ++y) {
+            const game::MazeGenerator::Cell* cell = g->CellAt(x, y);
+            if (!cell || !cell->cScript || !cell->cScript->hasTrap) continue;
+            const game::CellScript& s = *cell->cScript;
+            Json j = {{"x", x}, {"y", y}, {"trap", game::TrapTypeName(s.Trap)}};
+            if (s.Saw) {
+                auto* saw = s.Saw->GetComponentInChildren<game::Saw>(true);
+                if (!saw) continue;
+                j["position"] = Position(*saw);
+                j["phase"] = game::Saw::PhaseName(saw->phase);
+                j["used"] = saw->used;
+                j["radius"] = saw->collider ? Json(Num(saw->collider->radius())) : Json(nullptr);
+            } else if (s.Spike) {
+                auto* spikes = s.Spike->GetComponentInChildren<game::Spikes>(true);
+                if (!spikes) continue;
+                j["position"] = Position(*spikes);
+                j["phase"] = game::Spikes::PhaseName(spikes->phase);
+                j["activated"] = spikes->Activated;
+                j["size"] = Json::array({Num(spikes->size.x), Num(spikes->size.y)});
+            } else {
+                continue;
+            }
+            traps.push_back(std::move(j));
+        }
+    return traps;
+}
+
 }  // namespace
 
 void DumpLevel(Json& out) {
@@ -77,8 +117,7 @@ void DumpLevel(Json& out) {
     out["loading"] = Loading();
     out["activation"] = Activation();
     out["zone"] = Zone();
-    // NOTE: the traps join here with their components.
-    out["traps"] = nullptr;
+    out["traps"] = Traps();
 }
 
 }  // namespace app

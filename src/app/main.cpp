@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/RoundDump.h"
 #include "app/Showcase.h"
+#include "app/UiScript.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/AppMain.h"
@@ -30,7 +31,7 @@ int Run(const app::Options& opt) {
     loop.frames = opt.frames;
     loop.screenshot = opt.screenshot;
     if (!opt.dumpRound.empty())
-        loop.afterLastFrame = [&opt] { app::WriteRoundDump(opt.dumpRound); };
+        loop.afterLastFrame = [path = opt.dumpRound] { app::WriteRoundDump(path); };
 
     auto& setup = game::TheRoundSetup();
     if (opt.difficulty) {
@@ -46,13 +47,22 @@ int Run(const app::Options& opt) {
         app::ParseStick(opt.holdStick, stick.x, stick.y);
         setup.holdStick = stick;
     }
+    if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
+        std::fprintf(stderr, "mazerace: %s\n", error.c_str());
+        return 2;
+    }
     if (!opt.eventLog.empty() && !platform::EventLog::Open(opt.eventLog)) {
         std::fprintf(stderr, "mazerace: cannot write the event log %s\n", opt.eventLog.c_str());
         return 2;
     }
 
     if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
+#ifdef __EMSCRIPTEN__
+    // In a browser the frames run after main() has returned: the engine has to outlive it.
+    platform::Engine& engine = *new platform::Engine;
+#else
     platform::Engine engine;
+#endif
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {
         app::BuildShowcase();
@@ -97,6 +107,11 @@ int main(int argc, char** argv) {
         ->check(app::Count());
     auto* stick = cli.add_option("--hold-stick", opt.holdStick,
                                  "Hold the joystick at X,Y (each -1..1) from the spawn on");
+    cli.add_option("--ui-script", opt.uiScript,
+                   "Play timed interface actions from this file (click, drag, key, pause, "
+                   "resume, screenshot, quit)");
+    cli.add_option("--dump-ui", opt.dumpUi,
+                   "Write the controls on screen to this JSON file after the last frame");
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {

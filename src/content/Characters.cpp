@@ -308,7 +308,10 @@ void AbilityContent::Add(SceneObject& root, PlayerAbility& ability, AbilityKind 
 }
 
 std::vector<platform::Template> CharacterTemplates() {
-    const ContentFile file = ContentFile::Load("characters");
+    return CharacterTemplates(ContentFile::Load("characters"));
+}
+
+std::vector<platform::Template> CharacterTemplates(const ContentFile& file) {
     const Shared shared = ReadShared(file);
     const float mass = ReadPositive(file, "body/mass");
     const AbilityContent abilities(file);

@@ -55,5 +55,7 @@ private:
 /// spawn scale, the sprite, steering, status, health, death with its explosion, the ability
 /// and a switched-off "Point Light" child.
 std::vector<platform::Template> CharacterTemplates();
+/// As above from the given content; throws a ContentError naming the key of a bad value.
+std::vector<platform::Template> CharacterTemplates(const platform::ContentFile& characters);
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "content/Bots.h"
 #include "content/LevelContent.h"
 #include "content/PlayerHud.h"
 #include "content/RoundSetup.h"
@@ -12,6 +13,7 @@ void BuildGameScene() {
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
+    JoinBots(level);
     StartLevel(level);
 }
 

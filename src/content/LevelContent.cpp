@@ -151,9 +151,6 @@ void Wire(Level& level) {
     MazeActivator& activator = *level.activator;
     generator.MazeGenerationFinished.AddListener(activator, [&activator] {
         activator.ActivateMaze();
-        // NOTE: the bots' loading list reports the players loaded once it exists; until then
-        // they count as loaded when the maze is finished.
-        activator.PlayerLoaded();
     });
     level.loadingSlider->OnLoaded.AddListener(*level.loadingDisplay,
                                               [display = level.loadingDisplay] {

@@ -2,6 +2,7 @@
 
 #include "content/Characters.h"
 #include "content/RoundSetup.h"
+#include "content/ShopPanel.h"
 #include "content/Scenes.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
@@ -125,7 +126,9 @@ void BuildMainMenuScene() {
     auto file = platform::ContentFile::Load("mainmenu");
     MenuCamera(file);
     // After the profile, so that the label shows the loaded money from the start.
-    MoneyLabel(file, MenuCanvas(file));
+    platform::SceneObject& canvas = MenuCanvas(file);
+    MoneyLabel(file, canvas);
+    BuildShop(canvas);
     platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
 }
 

@@ -9,6 +9,9 @@
 #include "maze/CellVisual.h"
 #include "maze/LightController.h"
 #include "maze/MazeGenerator.h"
+#include "maze/PressurePlate.h"
+#include "maze/Saw.h"
+#include "maze/Spikes.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -116,6 +119,21 @@ struct Piece {
     Vec2 offset;
 };
 
+struct SawSettings {
+    float radius = 0.5f, extendDist = 0.5f, dist = 4, extendTime = 0.5f, time = 3, speed = 180;
+};
+
+struct SpikeSettings {
+    float extentionTime = 0.2f, idleTime = 0.8f, returningTime = 0.4f;
+};
+
+struct PlateLook {
+    SpriteLook look;
+    Vec2 offset;
+    bool changePositionRandomly = true;
+    int layer = 16;
+};
+
 /// A dead end's coins, lined up along the spot's up axis, and the spot's bonus box.
 struct CoinSpotLook {
     float chance = 0.8f;
@@ -139,6 +157,9 @@ struct CellLook {
     int insideLayer = 12;
     Vec2 sawOffset, spikeOffset;
     int trapLayer = 14;
+    SawSettings saw;
+    SpikeSettings spikeTimes;
+    PlateLook plate;
     Vec2 cornerLampPosition;
     LampLook cornerLamp, corridorLamp;
     Piece corridorFixture;
@@ -188,6 +209,13 @@ CellLook ReadCellLook(const ContentFile& f) {
     c.sawModel = ReadSprite(f, "cell/saw/model");
     c.trapLayer = f.Get<int>("cell/saw/layer");
     c.spikeOffset = ReadVec2(f, "cell/spike/offset");
+    c.saw = {f.Get<float>("cell/saw/radius"), f.Get<float>("cell/saw/extendDist"),
+             f.Get<float>("cell/saw/dist"),   f.Get<float>("cell/saw/extendTime"),
+             f.Get<float>("cell/saw/time"),   f.Get<float>("cell/saw/speed")};
+    c.spikeTimes = {f.Get<float>("cell/spike/extentionTime"), f.Get<float>("cell/spike/idleTime"),
+                    f.Get<float>("cell/spike/returningTime")};
+    c.plate = {ReadSprite(f, "cell/plate"), ReadVec2(f, "cell/plate/offset"),
+               f.Get<bool>("cell/plate/changePositionRandomly"), f.Get<int>("cell/plate/layer")};
     c.spike = ReadSprite(f, "cell/spike");
     c.cornerLampPosition = ReadVec2(f, "cell/cornerLamp/position");
     c.cornerLamp = ReadLamp(f, "cell/cornerLamp");
@@ -241,6 +269,58 @@ SceneObject& AddWall(SceneObject& root, const CellLook& c, const char* name, Vec
     AddSprite(wall, look);
     wall.AddComponent<platform::BoxCollider2D>().SetSize(size);
     return wall;
+}
+
+/// The saw on its pivot: hidden in the left wall of a vertical corridor by the saw itself.
+Saw& AddSaw(SceneObject& pivot, const CellLook& c) {
+    SceneObject& obj = Child(pivot, "SawTrap", c.sawOffset);
+    obj.layer = c.trapLayer;
+    auto& blade = obj.AddComponent<platform::CircleCollider2D>();
+    blade.SetRadius(c.saw.radius);
+    blade.SetTrigger(true);
+    SceneObject& model = Child(obj, "SawModel", {0, 0});
+    AddSprite(model, c.sawModel);
+    auto& saw = obj.AddComponent<Saw>();
+    saw.collider = blade;
+    saw.SawModel = model;
+    saw.extendDist = c.saw.extendDist;
+    saw.dist = c.saw.dist;
+    saw.extendTime = c.saw.extendTime;
+    saw.time = c.saw.time;
+    saw.Speed = c.saw.speed;
+    saw.InsideTrapLayerMask = 1u << (static_cast<unsigned>(c.insideLayer) % 32u);
+    return saw;
+}
+
+/// The spikes on their pivot, designed on the left wall pointing +x.
+Spikes& AddSpikes(SceneObject& pivot, const CellLook& c) {
+    SceneObject& obj = Child(pivot, "SpikeTrap", c.spikeOffset);
+    obj.layer = c.trapLayer;
+    AddSprite(obj, c.spike);
+    auto& box = obj.AddComponent<platform::BoxCollider2D>();
+    box.SetSize(c.spike.size);
+    box.SetTrigger(true);
+    auto& spikes = obj.AddComponent<Spikes>();
+    spikes.extentionTime = c.spikeTimes.extentionTime;
+    spikes.idleTime = c.spikeTimes.idleTime;
+    spikes.returningTime = c.spikeTimes.returningTime;
+    spikes.InsideTrapLayerMask = 1u << (static_cast<unsigned>(c.insideLayer) % 32u);
+    return spikes;
+}
+
+/// A trap's plate hangs from the trap's fixed pivot, not from the moving trap, and sits on a
+/// layer of its own: on the inside-area layer it would fool the traps' probes, on the traps
+/// layer it would block the grid under it.
+PressurePlate& AddPlate(SceneObject& pivot, const CellLook& c) {
+    SceneObject& obj = Child(pivot, "Plate", c.plate.offset);
+    obj.layer = c.plate.layer;
+    AddSprite(obj, c.plate.look);
+    auto& area = obj.AddComponent<platform::BoxCollider2D>();
+    area.SetSize(c.plate.look.size);
+    area.SetTrigger(true);
+    auto& plate = obj.AddComponent<PressurePlate>();
+    plate.changePositionRandomly = c.plate.changePositionRandomly;
+    return plate;
 }
 
 /// The coin spot settles on the cell's CellStart, after the listeners added before it.
@@ -303,16 +383,14 @@ void BuildCell(SceneObject& root, const CellLook& c) {
     // The traps turn about the cell's centre: each pivot sits there and carries the trap,
     // designed against the left wall, at an offset.
     SceneObject& saw = Child(root, "Saw", {0, 0});
-    SceneObject& sawTrap = Child(saw, "SawTrap", c.sawOffset);
-    sawTrap.layer = c.trapLayer;
-    AddSprite(Child(sawTrap, "SawModel", {0, 0}), c.sawModel);
+    Saw& sawTrap = AddSaw(saw, c);
+    AddPlate(saw, c).OnPlatePressed.AddListener(sawTrap, [s = &sawTrap] { s->Trap(); });
     saw.SetActive(false);
     cell.Saw = saw;
 
     SceneObject& spike = Child(root, "Spike", {0, 0});
-    SceneObject& spikeTrap = Child(spike, "SpikeTrap", c.spikeOffset);
-    spikeTrap.layer = c.trapLayer;
-    AddSprite(spikeTrap, c.spike);
+    Spikes& spikes = AddSpikes(spike, c);
+    AddPlate(spike, c).OnPlatePressed.AddListener(spikes, [s = &spikes] { s->Extend(); });
     spike.SetActive(false);
     cell.Spike = spike;
 
@@ -353,9 +431,9 @@ void BuildCell(SceneObject& root, const CellLook& c) {
     cell.CellStart.AddListener(corridor, [l = &corridor] { l->ActivateLight(); });
     cell.CellStart.AddListener(lights, [l = &lights] { l->Turn(); });
     cell.CellStart.AddListener(decoration, [d = &decoration] { d->MazeBuilded(); });
+    // The spikes hide once the cell has turned them to their wall.
+    cell.CellStart.AddListener(spikes, [s = &spikes] { s->Setup(); });
     AddCoinSpot(root, cell, c.coinSpot);
-    // NOTE: the coin spot (CoinSpawn.Setup) and the spike trap (Spikes.Setup on SpikeTrap) join
-    // CellStart here when their components exist; the saw (Saw on SawTrap) needs no call.
 }
 
 }  // namespace

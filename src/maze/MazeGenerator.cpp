@@ -247,6 +247,13 @@ MazeGenerator::Cell* MazeGenerator::CellAt(int x, int y) {
     return it == allCells.end() ? nullptr : &it->second;
 }
 
+std::array<int, 2> MazeGenerator::GridKeyAt(Vec2 world) const {
+    const auto key = [this](float w, int count) {
+        return static_cast<int>(std::floor(w / cellSize + static_cast<float>(count / 2))) + 1;
+    };
+    return {key(world.x, mazeColumns), key(world.y, mazeRows)};
+}
+
 CellScript& MazeGenerator::ScriptAt(int x, int y) {
     return *CellAt(x, y)->cScript;
 }

@@ -91,6 +91,8 @@ public:
 
     /// The cell at grid key (x, y), or null outside the grid.
     Cell* CellAt(int x, int y);
+    /// The grid key (x, y) of the cell whose square holds `world`; may lie outside the grid.
+    std::array<int, 2> GridKeyAt(platform::Vec2 world) const;
     /// Whether the carve has yet to reach `cell`.
     bool IsUnvisited(const Cell& cell) const { return cell.unvisitedSlot >= 0; }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "maze/RedSquareTimer.h"
+#include "maze/TrapHit.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tools/EventLog.h"
+#include "player/PlayerDeath.h"
+#include "player/PlayerHealth.h"
 
 namespace game {
 
@@ -46,9 +49,13 @@ platform::Routine RedSquare::CountdownAndShrink(float time) {
 }
 
 void RedSquare::OnTriggerEnd(platform::Collider2D& other) {
-    // NOTE: a leaver dies here once the characters' health and death exist: a bot ("Enemy")
-    // through PlayerHealth.Damage(1000), the player through PlayerDeath.DeathImmediate().
-    (void)other;
+    platform::SceneObject& body = other.sceneObject();
+    if (body.CompareTag("Enemy")) {
+        if (auto* health = body.GetComponent<PlayerHealth>()) health->Damage(kTrapDamage);
+    } else if (body.CompareTag("Player")) {
+        // At once, invulnerable or not: there is no surviving outside the zone.
+        if (auto* death = body.GetComponent<PlayerDeath>()) death->DeathImmediate();
+    }
 }
 
 }  // namespace game

@@ -6,13 +6,44 @@
 #include <map>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
+#endif
+
 namespace platform {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+/// The browser's console keeps the levels apart: errors show as errors, warnings as warnings.
+class BrowserConsoleSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t text;
+        formatter_->format(msg, text);
+        size_t n = text.size();
+        while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
+        int flags = msg.level >= spdlog::level::err     ? EM_LOG_ERROR
+                    : msg.level == spdlog::level::warn  ? EM_LOG_WARN
+                    : msg.level <= spdlog::level::debug ? EM_LOG_DEBUG
+                                                        : EM_LOG_INFO;
+        emscripten_log(flags, "%.*s", static_cast<int>(n), text.data());
+    }
+    void flush_() override {}
+};
+#endif
+
 struct LogState {
     std::shared_ptr<spdlog::logger> console = [] {
+#ifdef __EMSCRIPTEN__
+        auto l = std::make_shared<spdlog::logger>("mazerace",
+                                                  std::make_shared<BrowserConsoleSink>());
+        l->set_pattern("[%H:%M:%S.%e] [%l] %v");
+#else
         auto l = spdlog::stderr_color_mt("mazerace");
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+#endif
         return l;
     }();
     std::map<int, Log::Sink> sinks;

@@ -8,10 +8,29 @@
 //
 // Write routines as member functions or free functions taking inputs by value: a capturing
 // lambda coroutine dies with its closure before it resumes.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+// The one place that names the coroutine library: the browser build's standard library (libc++
+// 13) still keeps it under <experimental/coroutine>. Platform code says `coro::` for it.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+#include <experimental/coroutine>
+namespace platform::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace platform::coro
+#else
+#include <coroutine>
+namespace platform::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace platform::coro
+#endif
 
 namespace platform {
 
@@ -21,11 +40,11 @@ namespace detail {
 struct RoutineEntry;
 /// The entry whose coroutine chain is running right now (null outside routines).
 RoutineEntry* CurrentRoutine();
-void WaitNextFrame(std::coroutine_handle<> h);
-void WaitScaled(std::coroutine_handle<> h, double seconds);
-void WaitReal(std::coroutine_handle<> h, double seconds);
-void WaitPredicate(std::coroutine_handle<> h, std::function<bool()> predicate);
-void WaitPhysics(std::coroutine_handle<> h);
+void WaitNextFrame(coro::coroutine_handle<> h);
+void WaitScaled(coro::coroutine_handle<> h, double seconds);
+void WaitReal(coro::coroutine_handle<> h, double seconds);
+void WaitPredicate(coro::coroutine_handle<> h, std::function<bool()> predicate);
+void WaitPhysics(coro::coroutine_handle<> h);
 }  // namespace detail
 
 /// A frame routine. Start it with `Component::StartRoutine`, or `co_await` it from another
@@ -33,20 +52,20 @@ void WaitPhysics(std::coroutine_handle<> h);
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        coro::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
@@ -67,7 +86,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
             child.promise().continuation = parent;
             return child;
         }
@@ -99,7 +118,7 @@ struct RoutineHandle {
 /// Resumes in the frame after the one it was awaited in.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::WaitNextFrame(h); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::WaitNextFrame(h); }
     void await_resume() const noexcept {}
 };
 
@@ -107,7 +126,7 @@ struct NextFrame {
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::WaitScaled(h, seconds); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::WaitScaled(h, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -115,7 +134,7 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::WaitReal(h, seconds); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::WaitReal(h, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -123,14 +142,14 @@ struct WaitRealSeconds {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::WaitPredicate(h, predicate); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::WaitPredicate(h, predicate); }
     void await_resume() const noexcept {}
 };
 
 /// Resumes at the next physics step, before the world steps.
 struct NextPhysicsStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::WaitPhysics(h); }
+    void await_suspend(coro::coroutine_handle<> h) const { detail::WaitPhysics(h); }
     void await_resume() const noexcept {}
 };
 

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto next = h.promise().continuation;
-    return next ? next : std::noop_coroutine();
+    return next ? next : coro::noop_coroutine();
 }
 
 namespace detail {
@@ -19,7 +19,7 @@ thread_local RoutineEntry* g_current = nullptr;
 // Timed waits resume within this of their deadline: 30 frames of 1/60 s sum to just under 0.5.
 constexpr double kTimeTolerance = 1e-6;
 
-RoutineEntry& Suspend(std::coroutine_handle<> h, WaitKind kind) {
+RoutineEntry& Suspend(coro::coroutine_handle<> h, WaitKind kind) {
     assert(g_current && "co_await on a wait outside a started routine");
     RoutineEntry& e = *g_current;
     auto& clock = Engine::Current().clock();
@@ -32,21 +32,21 @@ RoutineEntry& Suspend(std::coroutine_handle<> h, WaitKind kind) {
 
 RoutineEntry* CurrentRoutine() { return g_current; }
 
-void WaitNextFrame(std::coroutine_handle<> h) { Suspend(h, WaitKind::NextFrame); }
+void WaitNextFrame(coro::coroutine_handle<> h) { Suspend(h, WaitKind::NextFrame); }
 
-void WaitScaled(std::coroutine_handle<> h, double seconds) {
+void WaitScaled(coro::coroutine_handle<> h, double seconds) {
     Suspend(h, WaitKind::Scaled).until = Engine::Current().clock().time + seconds;
 }
 
-void WaitReal(std::coroutine_handle<> h, double seconds) {
+void WaitReal(coro::coroutine_handle<> h, double seconds) {
     Suspend(h, WaitKind::Real).until = Engine::Current().clock().realtime + seconds;
 }
 
-void WaitPredicate(std::coroutine_handle<> h, std::function<bool()> predicate) {
+void WaitPredicate(coro::coroutine_handle<> h, std::function<bool()> predicate) {
     Suspend(h, WaitKind::Predicate).predicate = std::move(predicate);
 }
 
-void WaitPhysics(std::coroutine_handle<> h) { Suspend(h, WaitKind::Physics); }
+void WaitPhysics(coro::coroutine_handle<> h) { Suspend(h, WaitKind::Physics); }
 }  // namespace detail
 
 using detail::RoutineEntry;

@@ -14,7 +14,7 @@ enum class WaitKind { None, NextFrame, Scaled, Real, Predicate, Physics };
 struct RoutineEntry {
     int id = 0;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;  // innermost suspended coroutine of the chain
+    coro::coroutine_handle<> leaf;  // innermost suspended coroutine of the chain
     Component* owner = nullptr;
     std::weak_ptr<Life> ownerLife;
     WaitKind kind = WaitKind::None;

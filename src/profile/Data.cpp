@@ -99,17 +99,17 @@ void Data::UpdateValues() {
     Money = wallet->Money();
 }
 
-void Data::SaveNow() {
+void Data::SaveNow(const char* reason) {
     UpdateValues();
-    SaveSystem::SavePlayer(*this);
+    SaveSystem::SavePlayer(*this, reason);
 }
 
 void Data::OnApplicationPause(bool paused) {
-    if (paused) SaveNow();
+    if (paused) SaveNow("pause");
 }
 
 void Data::OnApplicationQuit() {
-    SaveNow();
+    SaveNow("quit");
 }
 
 }  // namespace game

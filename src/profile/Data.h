@@ -39,7 +39,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    void SaveNow();
+    void SaveNow(const char* reason);
 };
 
 }  // namespace game

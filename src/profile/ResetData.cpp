@@ -20,7 +20,7 @@ void ResetData::Reset() {
     std::vector<bool>& flags = data->UnlockedCharacters;
     for (size_t i = 1; i < flags.size(); ++i) flags[i] = false;
     data->Money = 0;
-    SaveSystem::SavePlayer(*data);
+    SaveSystem::SavePlayer(*data, "reset");
     if (auto* wallet = platform::FindObjectOfType<MoneyManager>()) wallet->SetMoney();
     // Otherwise the previous character's copy would play the next round under character 0.
     data->LoadCharacter();

@@ -5,11 +5,14 @@
 #include "platform/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SafeFile.h"
+#include "platform/tools/EventLog.h"
 #include "profile/Data.h"
 
 namespace game {
 
-std::filesystem::path SaveSystem::SavePath() { return platform::DataFolder::Path() / kFileName; }
+std::filesystem::path SaveSystem::SavePath() {
+    return platform::DataFolder::Path() / kFileName;
+}
 
 bool SaveSystem::SaveFileExists() {
     std::error_code ec;
@@ -17,14 +20,21 @@ bool SaveSystem::SaveFileExists() {
            std::filesystem::file_type::not_found;
 }
 
-bool SaveSystem::SavePlayer(const Data& data) {
-    std::vector<uint8_t> bytes = EncodePlayerData(PlayerData(data));
-    return platform::SafeFile::WriteAtomically(SavePath(), bytes);
+bool SaveSystem::SavePlayer(const Data& data, std::string_view reason) {
+    PlayerData record(data);
+    std::vector<uint8_t> bytes = EncodePlayerData(record);
+    bool ok = platform::SafeFile::WriteAtomically(SavePath(), bytes);
+    platform::EventLog::Write("save", {{"reason", reason},
+                                       {"money", record.Money},
+                                       {"character", record.Character},
+                                       {"flags", record.UnlockedCharacters},
+                                       {"ok", ok}});
+    return ok;
 }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer(const Data& inData) {
     const std::filesystem::path path = SavePath();
-    if (!SaveFileExists() && !SavePlayer(inData)) return std::nullopt;
+    if (!SaveFileExists() && !SavePlayer(inData, "first start")) return std::nullopt;
 
     std::string why;
     auto bytes = platform::SafeFile::Read(path, kMaxFileBytes, &why);
@@ -36,7 +46,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer(const Data& inData) {
     platform::Log::Warn("the save file " + path.string() + " cannot be read (" + why + "); " +
                         (aside ? "kept as " + aside->filename().string() : "left in place") +
                         ", starting from the default profile");
-    if (aside) SavePlayer(inData);
+    if (aside) SavePlayer(inData, "unreadable file replaced");
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // Reading and writing the save file.
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "profile/PlayerData.h"
 
@@ -22,7 +23,8 @@ public:
 
     /// Writes the save file from a fresh PlayerData of `data`, whole and atomically: a failed
     /// write (logged) leaves the previous file as it was. Returns whether it was written.
-    static bool SavePlayer(const Data& data);
+    /// `reason` names the moment in the event log's `save` line.
+    static bool SavePlayer(const Data& data, std::string_view reason = "save");
 
     /// Creates the save file from `inData` when it is missing, then reads it. A file that is
     /// not a readable PlayerData is renamed aside (never deleted), logged, and replaced by

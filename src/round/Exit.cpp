@@ -1,7 +1,10 @@
 #include "round/Exit.h"
 
+#include "bots/Enemy.h"
+#include "bots/PlayerEscape.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider2D.h"
+#include "player/PlayerStatus.h"
 #include "round/WinOverlay.h"
 
 namespace game {
@@ -13,8 +16,11 @@ void Exit::OnTriggerStart(platform::Collider2D& other) {
 }
 
 void Exit::EnemyEntered(platform::SceneObject& bot) {
-    // NOTE: the bot's nickname and fade join here with the bot components.
+    // A fading bot that wanders out and back in has been announced already.
+    if (auto* escape = bot.GetComponent<game::PlayerEscape>(); escape && escape->IsEscaped) return;
+    if (auto* enemy = bot.GetComponent<Enemy>()) nickName = enemy->NickName;
     m_OnEnemyEscaped.Invoke();
+    if (auto* status = bot.GetComponent<PlayerStatus>()) status->Escape();
 }
 
 platform::Routine Exit::PlayerEscape() {

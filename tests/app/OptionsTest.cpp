@@ -1,4 +1,4 @@
-// The --window size argument.
+// The --window size and --hold-stick arguments.
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
@@ -25,5 +25,25 @@ TEST(Options, ParseWindowSize) {
         } else {
             EXPECT_EQ(w, 0) << c.text;  // left alone
         }
+    }
+}
+
+TEST(Options, ParseStick) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"0,1", true, 0, 1},    {"-1,-1", true, -1, -1},  {"0.5,-0.25", true, 0.5f, -0.25f},
+        {"1.5,0", false, 0, 0}, {"0,-1.01", false, 0, 0}, {"0", false, 0, 0},
+        {"0,", false, 0, 0},    {",0", false, 0, 0},      {"0,1,0", false, 0, 0},
+        {"0, 1", false, 0, 0},  {"+0,1", false, 0, 0},    {"nan,0", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float x = 9, y = 9;
+        EXPECT_EQ(app::ParseStick(c.text, x, y), c.ok) << c.text;
+        EXPECT_EQ(x, c.ok ? c.x : 9) << c.text;  // left alone on failure
+        EXPECT_EQ(y, c.ok ? c.y : 9) << c.text;
     }
 }

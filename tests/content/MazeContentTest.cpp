@@ -1,6 +1,7 @@
 // The cell template from maze.json: its parts, their geometry once a cell has settled, and the
 // wiring of CellStart.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -12,7 +13,11 @@
 #include "maze/CellVisual.h"
 #include "maze/LightController.h"
 #include "maze/MazeGenerator.h"
+#include "maze/Saw.h"
+#include "maze/Spikes.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -126,8 +131,11 @@ TEST_F(MazeContentTest, CellTemplate_TrapsTurnOntoTheirWalls) {
         cell.CellWalls();
         const bool saw = c.trap == TrapType::SawVert || c.trap == TrapType::SawHoriz;
         SceneObject& pivot = saw ? *cell.Saw : *cell.Spike;
-        ASSERT_EQ(pivot.children().size(), 1u);
-        Transform& t = pivot.children()[0]->transform();
+        // The pivot carries the trap and the plate that springs it.
+        SceneObject* trap = pivot.FindChild(saw ? "SawTrap" : "SpikeTrap");
+        ASSERT_TRUE(trap);
+        ASSERT_TRUE(pivot.FindChild("Plate"));
+        Transform& t = trap->transform();
         const Vec2 offset = t.position().xy() - Vec2{10, 20};
         EXPECT_GT(Vec2::Dot(offset, c.side), 0.1f) << "on the wrong side";
         EXPECT_NEAR(Vec2::Dot(offset, {c.side.y, c.side.x}), 0, 1e-4);
@@ -245,5 +253,44 @@ TEST(MazeContent, BadValuesNameTheirKey) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("maze.json"), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST_F(MazeContentTest, CellTemplate_PlatesSpringTheirTrapsAndHangFromThePivots) {
+    for (TrapType kind : {TrapType::SawVert, TrapType::SawHoriz, TrapType::SpikeU}) {
+        SCOPED_TRACE(game::TrapTypeName(kind));
+        CellScript& cell = MakeCell({20, 0, 0});
+        cell.hasTrap = true;
+        cell.Trap = kind;
+        cell.CellWalls();
+        const bool isSaw = kind != TrapType::SpikeU;
+        SceneObject& pivot = isSaw ? *cell.Saw : *cell.Spike;
+        SceneObject* plate = pivot.FindChild("Plate");
+        ASSERT_TRUE(plate);
+        EXPECT_NE(plate->layer, 12);
+        EXPECT_NE(plate->layer, 14);
+        // Within the cell, even shifted at random.
+        const Vec2 off = plate->transform().position().xy() - Vec2{20, 0};
+        EXPECT_LE(std::max(std::fabs(off.x), std::fabs(off.y)), cellSize / 2 - 0.3f);
+        Step();
+
+        SceneObject& body = SceneObject::Create("Bot");
+        body.tag = "Enemy";
+        body.transform().SetPosition(plate->transform().position());
+        body.AddComponent<Rigidbody2D>();
+        body.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+        Step(2);
+        if (isSaw) {
+            auto* saw = pivot.GetComponentInChildren<game::Saw>();
+            ASSERT_TRUE(saw);
+            EXPECT_TRUE(saw->used);
+        } else {
+            auto* spikes = pivot.GetComponentInChildren<game::Spikes>();
+            ASSERT_TRUE(spikes);
+            EXPECT_TRUE(spikes->Activated);
+        }
+        Destroy(body);
+        Destroy(cell.sceneObject());
+        Step();
     }
 }

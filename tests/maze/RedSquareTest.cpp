@@ -4,11 +4,15 @@
 #include "EngineFixture.h"
 #include "maze/RedSquare.h"
 #include "maze/RedSquareTimer.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "player/PlayerFixture.h"
 
 using namespace platform;
 using game::RedSquare;
 using game::RedSquareTimer;
 using testing_support::EngineTest;
+using testing_support::MakePlayerCharacter;
+using testing_support::TestCharacter;
 
 namespace {
 
@@ -151,4 +155,48 @@ TEST_F(RedSquareTest, RedSquare_StopsWhileTheTimeScaleIsZero) {
     Step(120);
     EXPECT_EQ(Scale(), during);
     Time::SetTimeScale(1);
+}
+
+namespace {
+
+class ZoneTest : public EngineTest {
+protected:
+    /// A zone over an 8 x 8 maze of 2-unit cells, as the level sets it up.
+    RedSquare& MakeZone() {
+        SceneObject& obj = SceneObject::Create("RedSquare");
+        obj.layer = 13;
+        obj.transform().SetLocalScale({16, 16, 1});
+        auto& area = obj.AddComponent<BoxCollider2D>();
+        area.SetTrigger(true);
+        return obj.AddComponent<RedSquare>();
+    }
+};
+
+}  // namespace
+
+TEST_F(ZoneTest, RedSquare_KillsWhoeverTheShrinkingLeavesOutside) {
+    RedSquare& zone = MakeZone();
+    zone.StartingTime = 0.5f;
+    zone.TimePerShrink = {0.5f, 0.5f, 0.5f};
+    zone.ShrinkToSize = {{12, 12, 1}, {8, 8, 1}, {4, 4, 1}};
+    TestCharacter edgeBot = MakePlayerCharacter({7.7f, 0}, "Edge Bot");
+    edgeBot.object->tag = "Enemy";
+    TestCharacter roomBot = MakePlayerCharacter({1.6f, -1.6f}, "Room Bot");
+    roomBot.object->tag = "Enemy";
+    TestCharacter player = MakePlayerCharacter({-5, 0});
+    int playerDeaths = 0;
+    player.death->m_OnPlayerDeath.AddListener([&] { ++playerDeaths; });
+    player.status->InvulTimerSet(100);
+    Step();
+    zone.Setup();
+    Step(30);  // the countdown: leaving needs shrinking
+    EXPECT_EQ(edgeBot.health->Health(), 30);
+    while (zone.step == 0) Step();
+    EXPECT_EQ(edgeBot.health->Health(), 0);  // just inside the edge, now outside
+    EXPECT_EQ(playerDeaths, 0);
+    while (zone.running()) Step();
+    Step(5);
+    EXPECT_EQ(playerDeaths, 1);  // invulnerable, and dead all the same
+    EXPECT_EQ(player.health->Health(), 30) << "not through the damage path";
+    EXPECT_EQ(roomBot.health->Health(), 30) << "the centre room is inside every step";
 }

@@ -10,6 +10,9 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/render/SdlRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/BrowserLoop.h"
+#endif
 
 namespace platform {
 
@@ -117,6 +120,9 @@ int RunWindow(Engine& engine, const LoopSettings& s) {
 }  // namespace
 
 int RunFrameLoop(Engine& engine, const LoopSettings& settings) {
+#ifdef __EMSCRIPTEN__
+    if (settings.window) return RunBrowserLoop(engine, settings);
+#endif
     return settings.window ? RunWindow(engine, settings) : RunHeadless(engine, settings);
 }
 

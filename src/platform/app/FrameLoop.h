@@ -31,7 +31,8 @@ bool DisplayAvailable();
 /// Runs frames until the window is closed, Escape is pressed, or `frames` have run, then makes
 /// the application-quit calls. Minimising the window (or the system sending the app to the
 /// background) makes the application-pause calls. Returns 0, or 1 when the window cannot be
-/// opened or the screenshot cannot be written.
+/// opened or the screenshot cannot be written. In the browser build the window run is handed
+/// to the page and this returns at once (RunBrowserLoop): keep `engine` alive past main().
 int RunFrameLoop(Engine& engine, const LoopSettings& settings);
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 namespace platform::pathfinding {
 
-void AIDestinationSetter::OnEnable() { Bind(); }
+void AIDestinationSetter::OnEnable() {
+    Bind();
+}
 
 void AIDestinationSetter::Bind() {
     ai_ = GetComponent<AIPath>();

@@ -13,7 +13,9 @@ bool AIPath::HasDestination() const {
     return std::isfinite(destination.x) && std::isfinite(destination.y);
 }
 
-void AIPath::OnEnable() { sinceSearch_ = repathRate; }  // switched back on: plan again soon
+void AIPath::OnEnable() {
+    sinceSearch_ = repathRate;
+}  // switched back on: plan again soon
 
 void AIPath::OnFirstUpdate() {
     if (canSearch) SearchPath();

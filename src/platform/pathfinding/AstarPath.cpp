@@ -16,13 +16,17 @@ AstarPath* AstarPath::active() {
     return g_active.get();
 }
 
-void AstarPath::OnCreate() { g_active = this; }
+void AstarPath::OnCreate() {
+    g_active = this;
+}
 
 void AstarPath::OnDestroy() {
     if (g_active.get() == this) g_active = nullptr;
 }
 
-void AstarPath::LateUpdate() { FlushGraphUpdates(); }
+void AstarPath::LateUpdate() {
+    FlushGraphUpdates();
+}
 
 void AstarPath::FlushGraphUpdates() {
     for (auto& g : graphs_) g->FlushUpdates();
@@ -66,6 +70,9 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
     }
     const bool exactEnd = graph->IsOnGrid(to) && graph->NodeAt(to) == *goal;
     points.push_back(exactEnd ? to : graph->NodePosition(*goal));
+    // A goal whose node only its obstacle's margin blocks (a character against a wall) is
+    // still reached: stopping on the free node beside it would leave a walker short of it.
+    if (!exactEnd && graph->FreePointBeside(*goal, to)) points.push_back(to);
     return true;
 }
 

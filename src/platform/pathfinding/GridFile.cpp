@@ -29,8 +29,8 @@ void ReadMap(const json& doc, GridFile& grid, const std::string& file) {
     grid.height = doc["height"].get<int>();
     if (grid.width <= 0 || grid.height <= 0 ||
         static_cast<long long>(grid.width) * grid.height > GridGraph::kMaxNodes)
-        Fail(file, "map size " + std::to_string(grid.width) + " x " +
-                       std::to_string(grid.height) + " is out of range");
+        Fail(file, "map size " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
+                       " is out of range");
     const json& rows = doc.value("blocked", json());
     if (!rows.is_array() || rows.size() != static_cast<size_t>(grid.height))
         Fail(file, "'blocked' must hold " + std::to_string(grid.height) + " rows");

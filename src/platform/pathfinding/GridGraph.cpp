@@ -8,13 +8,17 @@
 
 namespace platform::pathfinding {
 
-GridGraph::GridGraph() { SetDimensions(1, 1, 1.f); }
+GridGraph::GridGraph() {
+    SetDimensions(1, 1, 1.f);
+}
 
 void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
     if (width <= 0 || depth <= 0 || !(nodeSize > 0.f) || !std::isfinite(nodeSize))
-        throw std::invalid_argument("GridGraph::SetDimensions: width, depth and node size must be "
-                                    "positive (got " + std::to_string(width) + " x " +
-                                    std::to_string(depth) + ", " + std::to_string(nodeSize) + ")");
+        throw std::invalid_argument(
+            "GridGraph::SetDimensions: width, depth and node size must be "
+            "positive (got " +
+            std::to_string(width) + " x " + std::to_string(depth) + ", " +
+            std::to_string(nodeSize) + ")");
     if (static_cast<long long>(width) * depth > kMaxNodes)
         throw std::invalid_argument("GridGraph::SetDimensions: " + std::to_string(width) + " x " +
                                     std::to_string(depth) + " nodes is more than " +
@@ -65,8 +69,8 @@ GridRect GridGraph::NodesInBox(Vec2 min, Vec2 max) const {
     float limit = (std::max(width_, depth_) + 4) * nodeSize_;
     min = {std::max(min.x, -limit), std::max(min.y, -limit)};
     max = {std::min(max.x, limit), std::min(max.y, limit)};
-    return Clamp({first(min.x, width_), first(min.y, depth_), last(max.x, width_),
-                  last(max.y, depth_)});
+    return Clamp(
+        {first(min.x, width_), first(min.y, depth_), last(max.x, width_), last(max.y, depth_)});
 }
 
 void GridGraph::SetWalkable(GridPoint p, bool walkable) {

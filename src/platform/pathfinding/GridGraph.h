@@ -99,6 +99,12 @@ public:
     /// nodes around the node under it; none when all of those are blocked.
     std::optional<GridPoint> NearestWalkable(Vec2 world, int maxRings) const;
 
+    /// Whether a path ending on the walkable node `end` may go on to `point`, whose own node is
+    /// blocked: true when the physics obstacles are what block that node, yet the point itself
+    /// lies clear of them and in plain line from the centre of `end` (a character standing
+    /// against a wall). A node blocked by hand, with no obstacle there, keeps its block.
+    bool FreePointBeside(GridPoint end, Vec2 point) const;
+
     /// Counts every change of walkability; lets holders of paths notice that the grid moved.
     std::uint64_t version() const { return version_; }
 
@@ -141,9 +147,9 @@ private:
     float nodeSize_ = 1;
     std::vector<std::uint8_t> walkable_;  // 1 walkable, 0 blocked; the border is blocked
     std::vector<std::uint8_t> moves_;
-    std::vector<Bounds> queued_;             // update boxes waiting for FlushUpdates
-    std::vector<int> changed_;               // padded indices of nodes updates have blocked
-    std::vector<std::uint8_t> isChanged_;    // membership of changed_, per padded index
+    std::vector<Bounds> queued_;           // update boxes waiting for FlushUpdates
+    std::vector<int> changed_;             // padded indices of nodes updates have blocked
+    std::vector<std::uint8_t> isChanged_;  // membership of changed_, per padded index
     std::uint64_t version_ = 0;
     std::uint64_t obstaclesCheckedAt_ = ~0ull;  // physics change count at the last recheck
 };

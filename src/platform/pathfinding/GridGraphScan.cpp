@@ -13,6 +13,16 @@ bool GridGraph::ObstacleAt(Vec2 centre) const {
     return Physics2D::OverlapCircle(centre, CollisionRadius(), obstacleLayerMask) != nullptr;
 }
 
+bool GridGraph::FreePointBeside(GridPoint end, Vec2 point) const {
+    if (!IsOnGrid(point) || !ObstacleAt(NodePosition(NodeAt(point)))) return false;
+    const float clearance = 0.1f * nodeSize_;  // not touching the obstacle's surface
+    if (Physics2D::OverlapCircle(point, clearance, obstacleLayerMask)) return false;
+    const Vec2 from = NodePosition(end);
+    const Vec2 way = point - from;
+    const float length = way.Length();
+    return length < 1e-6f || !Physics2D::Raycast(from, way, length, obstacleLayerMask).hit;
+}
+
 void GridGraph::Scan() {
     queued_.clear();  // the full scan sees everything they would
     Physics2D::SyncTransforms();

@@ -15,7 +15,9 @@ namespace {
 constexpr std::int64_t kStraight = std::int64_t{1} << 30;
 constexpr std::int64_t kDiagonal = 1518500250;
 
-constexpr int Sign(int v) { return (v > 0) - (v < 0); }
+constexpr int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 std::int64_t Octile(int dx, int dy) {
     dx = std::abs(dx), dy = std::abs(dy);
@@ -25,7 +27,9 @@ std::int64_t Octile(int dx, int dy) {
 
 }  // namespace
 
-double PathResult::Cost() const { return straightMoves + std::sqrt(2.0) * diagonalMoves; }
+double PathResult::Cost() const {
+    return straightMoves + std::sqrt(2.0) * diagonalMoves;
+}
 
 struct PathSearch::Impl {
     struct State {
@@ -214,8 +218,8 @@ int PathSearch::Impl::JumpDiagonal(int node, int dx, int dy) const {
 
 void PathSearch::Impl::Offer(int from, int jumpPoint) {
     if (jumpPoint < 0) return;
-    Relax(jumpPoint,
-          state[from].g + Octile(xs[jumpPoint] - xs[from], ys[jumpPoint] - ys[from]), from);
+    Relax(jumpPoint, state[from].g + Octile(xs[jumpPoint] - xs[from], ys[jumpPoint] - ys[from]),
+          from);
 }
 
 void PathSearch::Impl::Successors(int node) {

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/Log.h"
+#include "platform/storage/PersistentStorage.h"
 
 namespace platform {
 namespace {
@@ -88,6 +89,7 @@ bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::span<cons
     if (::close(fd) != 0) return fail("close", errno, -1);
     if (Calls().rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno, -1);
     SyncFolder(path.parent_path());
+    PersistentStorage::Persist();
     return true;
 }
 

@@ -84,8 +84,8 @@ TEST_F(WalledRoom, AIPath_TurnsToFaceItsTravel) {
         int frames;
         float expected;
     } cases[] = {
-        {0.f, 2, -90.f},   // at once: local up along +x
-        {90.f, 30, -45.f}, // half a second at 90 degrees per second
+        {0.f, 2, -90.f},    // at once: local up along +x
+        {90.f, 30, -45.f},  // half a second at 90 degrees per second
     };
     for (const Case& c : cases) {
         AIPath& ai = Agent({-2.f, 0.25f});
@@ -96,4 +96,47 @@ TEST_F(WalledRoom, AIPath_TurnsToFaceItsTravel) {
         Destroy(ai.sceneObject());
         Step();
     }
+}
+
+// A goal on a node that a wall's margin blocks, in free space beside the wall (a rival
+// standing against it): the path goes on from the free node to the point itself, and a
+// walker ends well within a body's reach of it. Points inside the wall, behind it, or on a
+// node blocked by hand with nothing there keep ending on the nearest free node.
+TEST_F(WalledRoom, AstarPath_GoalBesideAWallEndsOnThePointWhenItIsFree) {
+    Wall({0.f, 0.f}, {0.4f, 2.f});  // faces at x = -0.2 and 0.2
+    grid->SetWalkable({10, 7}, false);
+    astar->Scan();
+    grid->SetWalkable({10, 7}, false);  // by hand: the scan found it free
+    ASSERT_FALSE(grid->IsWalkable(grid->NodeAt({0.45f, 0.f})));
+
+    struct Case {
+        Vec2 goal;
+        bool endsOnPoint;
+    } cases[] = {
+        {{0.45f, 0.f}, true},    // 0.25 from the face, the node beside is 0.3 away
+        {{-0.42f, 0.3f}, true},  // the other face
+        {{0.1f, 0.f}, false},    // inside the wall
+        {grid->NodePosition({10, 7}) + Vec2(0.05f, 0), false},
+    };
+    Path path;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "goal " << c.goal.x << ", " << c.goal.y);
+        ASSERT_TRUE(astar->SearchPath({-2.5f, -1.5f}, c.goal, path));
+        const Vec2 end = path.vectorPath.back();
+        if (c.endsOnPoint) {
+            EXPECT_EQ(end, c.goal);
+            // The last leg starts on a free node's centre.
+            const Vec2 before = path.vectorPath[path.vectorPath.size() - 2];
+            EXPECT_TRUE(grid->IsWalkable(grid->NodeAt(before)));
+            EXPECT_EQ(grid->NodePosition(grid->NodeAt(before)), before);
+        } else {
+            EXPECT_TRUE(grid->IsWalkable(grid->NodeAt(end)));
+            EXPECT_EQ(grid->NodePosition(grid->NodeAt(end)), end);
+        }
+    }
+
+    AIPath& ai = Agent({-2.f, -1.5f});
+    ai.destination = Vec3(0.45f, 0.f, 0.f);
+    ASSERT_TRUE(engine.StepUntil([&] { return ai.reachedEndOfPath(); }, 600, 1.0 / 60));
+    EXPECT_LT(Vec2::Distance(At(ai), {0.45f, 0.f}), 0.2f);
 }

@@ -1,0 +1,252 @@
+// Drives the browser build in headless Chromium over the DevTools protocol, as a phone player
+// would: waits for the first frame, goes from the main menu into a round, holds the stick with a
+// finger, hides the page (the application pause saves), reloads and checks that the profile
+// came back. Screenshots, the console and the measured figures go to the output folder.
+// Run by scripts/web-test, which starts the server and the browser.
+//
+//   node --experimental-websocket web-test.mjs --devtools ws://... --url http://... --out DIR
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
+const base = args.url;
+const out = args.out;
+mkdirSync(out, { recursive: true });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const failures = [];
+const fail = (why) => {
+  failures.push(why);
+  console.log('web-test: FAIL ' + why);
+};
+const note = (what) => console.log('web-test: ' + what);
+
+// ---- The protocol: one socket to the browser, one session attached to our page.
+const socket = new WebSocket(args.devtools);
+await new Promise((resolve, reject) => {
+  socket.onopen = resolve;
+  socket.onerror = () => reject(new Error('cannot reach the browser at ' + args.devtools));
+});
+let nextId = 1;
+const waiting = new Map();
+const handlers = [];
+socket.onmessage = (m) => {
+  const msg = JSON.parse(m.data);
+  if (msg.id && waiting.has(msg.id)) {
+    const { resolve, reject, method } = waiting.get(msg.id);
+    waiting.delete(msg.id);
+    if (msg.error) reject(new Error(method + ': ' + msg.error.message));
+    else resolve(msg.result);
+  } else if (msg.method) {
+    for (const h of handlers) h(msg.method, msg.params, msg.sessionId);
+  }
+};
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  socket.send(JSON.stringify({ id, method, params, sessionId }));
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject, method });
+    setTimeout(() => {
+      if (waiting.delete(id)) reject(new Error(method + ': no answer in 30 s'));
+    }, 30000);
+  });
+}
+
+const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+
+// ---- The console: every line kept; errors fail the test.
+const consoleLines = [];
+handlers.push((method, p, sid) => {
+  if (sid !== sessionId) return;
+  if (method === 'Runtime.consoleAPICalled') {
+    const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+    consoleLines.push({ level: p.type, text });
+  } else if (method === 'Runtime.exceptionThrown') {
+    const d = p.exceptionDetails;
+    consoleLines.push({ level: 'error', text: 'uncaught: ' + (d.exception?.description || d.text) });
+  } else if (method === 'Log.entryAdded') {
+    consoleLines.push({ level: p.entry.level, text: p.entry.text + (p.entry.url ? ' ' + p.entry.url : '') });
+  }
+});
+
+async function evaluate(expression) {
+  const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
+async function waitFor(expression, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    try {
+      const v = await evaluate(expression);
+      if (v) return v;
+    } catch (e) {
+      // the page may be between documents
+    }
+    await sleep(100);
+  }
+  throw new Error('timed out after ' + seconds + ' s waiting for ' + what);
+}
+async function screenshot(name) {
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(out, name), Buffer.from(data, 'base64'));
+  note('screenshot ' + join(out, name));
+}
+async function visit(query) {
+  await page('Page.navigate', { url: base + (query || '') });
+  const firstFrame = await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame');
+  return firstFrame;
+}
+const dumpRound = () => evaluate('Module._mazerace_dump_round ? JSON.parse(UTF8ToString(Module._mazerace_dump_round())) : null');
+const frameStats = (reset) => evaluate(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(${reset ? 1 : 0})))`);
+// The interface controls, when the build lists them (name, kind, rect in canvas units, ...).
+const controls = () => evaluate('Module._mazerace_dump_ui ? JSON.parse(UTF8ToString(Module._mazerace_dump_ui())) : null');
+
+// Canvas units (1080 x 1920 reference, y up from the lower-left corner) to page pixels.
+async function canvasToPage(x, y) {
+  return evaluate(`(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    const scale = Math.min(r.width / 1080, r.height / 1920);
+    return { x: r.left + ${x} * scale, y: r.bottom - ${y} * scale };
+  })()`);
+}
+async function touch(type, x, y) {
+  await page('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }],
+  });
+}
+async function tap(x, y) {
+  await touch('touchStart', x, y);
+  await sleep(80);
+  await touch('touchEnd', x, y);
+}
+// The page hidden as when the phone shows another app, then shown again.
+const setHidden = (hidden) => evaluate(`(() => {
+  for (const [k, v] of [['hidden', ${hidden}], ['visibilityState', ${hidden} ? 'hidden' : 'visible']])
+    Object.defineProperty(document, k, { value: v, configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true;
+})()`);
+const saveFile = `(() => {
+  const path = Module.persistentStorage.folder + '/PlayerData.aaa';
+  try {
+    const bytes = Module.FS.readFile(path);
+    return { bytes: Array.from(bytes).join(','), mtime: Module.FS.stat(path).mtime.getTime() };
+  } catch (e) { return null; }
+})()`;
+
+const figures = {};
+try {
+  await page('Runtime.enable');
+  await page('Log.enable');
+  await page('Page.enable');
+  // A phone held upright.
+  await page('Emulation.setDeviceMetricsOverride', { width: 412, height: 915, deviceScaleFactor: 1, mobile: true });
+  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+  // ---- Visit 1: the main menu.
+  figures.firstFrameMs = Math.round(await visit(''));
+  note(`first frame after ${figures.firstFrameMs} ms`);
+  await sleep(1500);
+  await screenshot('1-main-menu.png');
+  const canvasBox = await evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height, Module.canvas.width, Module.canvas.height]; })()');
+  note(`canvas ${canvasBox[0]}x${canvasBox[1]} on the page, drawn at ${canvasBox[2]}x${canvasBox[3]}`);
+  if (canvasBox[0] !== 412 || canvasBox[1] !== 915) fail('the canvas does not fill the portrait window: ' + canvasBox);
+
+  // ---- Into a round: the play control by its name, else the --difficulty path.
+  const menu = await controls();
+  const play = menu && menu.find((c) => /play/i.test(c.name) && c.visible && c.interactable);
+  if (play) {
+    const [x, y, w, h] = play.rect;
+    const at = await canvasToPage(x + w / 2, y + h / 2);
+    note(`tapping the control "${play.name}" at ${Math.round(at.x)},${Math.round(at.y)}`);
+    await tap(at.x, at.y);
+  } else {
+    note('no play control listed: starting the round through the address (?difficulty=2)');
+    await visit('?difficulty=2');
+  }
+  // The round is ready once its level is activated (or, before that exists, after a while).
+  const ready = await waitFor(`(() => {
+    const d = Module._mazerace_dump_round && JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
+    if (d && d.activation && d.activation.finished) return 'activated';
+    return (Module.__waitStart = Module.__waitStart || performance.now()) < performance.now() - 8000 && 'waited';
+  })()`, 40, 'the round to load');
+  note('round ' + ready);
+  await screenshot('2-round.png');
+
+  // ---- Hold the stick with a finger: on the joystick when it is listed, else low on the screen.
+  const inRound = await controls();
+  const stick = inRound && inRound.find((c) => c.kind === 'Joystick' && c.visible);
+  let from;
+  if (stick) {
+    const [x, y, w, h] = stick.rect;
+    from = await canvasToPage(x + w / 2, y + h / 2);
+  } else {
+    from = await canvasToPage(540, 400);
+  }
+  const before = await dumpRound();
+  await frameStats(true);
+  await touch('touchStart', from.x, from.y);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', from.x, from.y - 8 * i);
+    await sleep(30);
+  }
+  await sleep(2500);
+  await screenshot('3-round-stick-held.png');
+  await sleep(2000);
+  figures.difficulty2 = await frameStats(false);
+  await touch('touchEnd', from.x, from.y - 80);
+  const after = await dumpRound();
+  const pos = (d) => d && d.player && (d.player.position || d.player.pos);
+  if (pos(before) && pos(after)) {
+    const [a, b] = [pos(before), pos(after)];
+    const moved = Math.hypot((b[0] ?? b.x) - (a[0] ?? a.x), (b[1] ?? b.y) - (a[1] ?? a.y));
+    figures.playerMoved = moved;
+    note(`the player moved ${moved.toFixed(2)} units while the stick was held`);
+    if (!(moved > 0.5)) fail('the player did not move while the stick was held');
+  } else {
+    note('the round does not report the player yet: movement not checked');
+  }
+  const s = figures.difficulty2;
+  note(`difficulty 2: ${s.frames} frames, ${s.meanStepMs.toFixed(2)} ms per frame of work (max ${s.maxStepMs.toFixed(1)}), ` +
+       `${s.meanIntervalMs.toFixed(1)} ms between frames (${(1000 / s.meanIntervalMs).toFixed(1)} fps)`);
+
+  // ---- The page hidden: the game pauses, saves, and the save goes to the browser's storage.
+  await setHidden(true);
+  const paused = await frameStats(false);
+  if (!paused.paused) fail('hiding the page did not pause the game');
+  await waitFor('!Module.persistentStorage.busy()', 10, 'the save to reach the browser storage');
+  const saved = await evaluate(saveFile);
+  if (!saved) fail('no save file after the pause');
+  await setHidden(false);
+  await sleep(300);
+  if ((await frameStats(false)).paused) fail('showing the page again did not resume the game');
+  await screenshot('4-round-resumed.png');
+
+  // ---- Visit 2: a reload reads the same profile back from IndexedDB.
+  await page('Page.navigate', { url: base });
+  await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame after the reload');
+  const back = await evaluate(saveFile);
+  const restored = await evaluate('Module.persistentStorage.restored');
+  if (!restored.includes('PlayerData.aaa')) fail('the browser storage gave no save file back: ' + JSON.stringify(restored));
+  else if (!back) fail('the save file is gone after the reload');
+  else if (saved && back.bytes !== saved.bytes) fail('the save file read back differs from the one written');
+  else note(`the profile (${back.bytes.split(',').length} bytes) survived the reload`);
+  await sleep(1000);
+  await screenshot('5-main-menu-after-reload.png');
+} catch (e) {
+  fail(e.message);
+}
+
+const errors = consoleLines.filter((l) => l.level === 'error' || l.level === 'assert');
+writeFileSync(join(out, 'console.txt'), consoleLines.map((l) => `[${l.level}] ${l.text}`).join('\n') + '\n');
+writeFileSync(join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+for (const e of errors) fail('console error: ' + e.text);
+note(`${consoleLines.length} console lines in ${join(out, 'console.txt')}`);
+await send('Browser.close').catch(() => {});
+socket.close();
+console.log(`web-test: ${failures.length ? 'failed' : 'passed'}`);
+process.exit(failures.length ? 1 : 0);

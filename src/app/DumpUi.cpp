@@ -1,0 +1,111 @@
+#include "app/DumpUi.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/RoundDump.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+bool InsideAButton(const platform::SceneObject& o) {
+    for (const platform::SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<platform::Button>()) return true;
+    return false;
+}
+
+std::string Trimmed(float v) {
+    std::ostringstream s;
+    s << Num(v);
+    return s.str();
+}
+
+bool Covers(const platform::Rect& over, const platform::Rect& r) {
+    return over.xMin() <= r.xMin() && over.yMin() <= r.yMin() && over.xMax() >= r.xMax() &&
+           over.yMax() >= r.yMax();
+}
+
+}  // namespace
+
+std::vector<UiElement> ListUi() {
+    std::vector<UiElement> out;
+    std::vector<platform::Rect> panels;  // opaque pictures that take presses, in drawing order
+    std::vector<size_t> panelsBefore;    // for each element, the panels drawn before it
+    platform::TheUiSystem().ForEachElement([&](platform::SceneObject& o,
+                                               const platform::UiSpace& space) {
+        platform::Rect r = space.CanvasRect();
+        if (auto* image = o.GetComponent<platform::Image>();
+            image && image->isActiveAndEnabled() && image->raycastTarget && image->color.a >= 0.99f)
+            panels.push_back(r);
+        UiElement e;
+        e.object = &o;
+        e.rect = r;
+        if (auto* button = o.GetComponent<platform::Button>()) {
+            e.kind = "button";
+            if (auto* label = o.GetComponentInChildren<platform::Text>()) e.text = label->text;
+            e.interactable = button->IsInteractive();
+        } else if (auto* slider = o.GetComponent<platform::Slider>()) {
+            e.kind = "slider";
+            e.text = Trimmed(slider->value());
+            e.interactable = slider->IsInteractive();
+        } else if (auto* stick = o.GetComponent<platform::Joystick>()) {
+            e.kind = "joystick";
+            e.interactable = stick->IsInteractive();
+        } else if (auto* text = o.GetComponent<platform::Text>();
+                   text && text->isActiveAndEnabled() && !InsideAButton(o)) {
+            e.kind = "label";
+            e.text = text->text;
+        } else {
+            return;
+        }
+        out.push_back(std::move(e));
+        panelsBefore.push_back(panels.size());
+    });
+    const platform::Rect canvas{0, 0, platform::Canvas::Size().x, platform::Canvas::Size().y};
+    for (size_t i = 0; i < out.size(); ++i) {
+        UiElement& e = out[i];
+        e.visible = e.rect.width > 0 && e.rect.height > 0 && canvas.Overlaps(e.rect);
+        for (size_t p = panelsBefore[i]; p < panels.size() && e.visible; ++p)
+            if (Covers(panels[p], e.rect)) e.visible = false;
+        if (!e.visible) e.interactable = false;
+    }
+    return out;
+}
+
+nlohmann::ordered_json DumpUi() {
+    auto list = ListUi();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const UiElement& e = *it;
+        out.push_back(
+            {{"name", e.object->name},
+             {"kind", e.kind},
+             {"text", e.text},
+             {"rect", {Num(e.rect.x), Num(e.rect.y), Num(e.rect.width), Num(e.rect.height)}},
+             {"visible", e.visible},
+             {"interactable", e.interactable}});
+    }
+    return out;
+}
+
+bool WriteUiDump(const std::string& path) {
+    std::ofstream file(path, std::ios::trunc);
+    if (file) file << DumpUi().dump(2) << '\n';
+    if (!file) {
+        std::fprintf(stderr, "mazerace: cannot write the interface dump %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,395 @@
+#include "content/ShopPanel.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Content.h"
+#include "platform/Objects.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "profile/AddMoneyAd.h"
+#include "profile/CharactersContainer.h"
+#include "profile/Content.h"
+#include "profile/Data.h"
+#include "profile/MoneyUI.h"
+#include "profile/PlayerModelShower.h"
+#include "profile/ShopScroller.h"
+#include "profile/SkinContent.h"
+#include "profile/StatShower.h"
+#include "profile/StatsManagerUI.h"
+
+namespace game {
+namespace {
+
+using platform::Color;
+using platform::ContentFile;
+using platform::SceneObject;
+using platform::Vec2;
+
+constexpr int kShopCanvasOrder = 10;  // over the menu's canvas
+
+Vec2 Pair(const ContentFile& f, const std::string& key) {
+    auto v = f.Get<std::vector<float>>(key);
+    if (v.size() != 2)
+        throw platform::ContentError(f.name() + ": key '" + key + "' needs 2 numbers");
+    return {v[0], v[1]};
+}
+
+Color ColorOf(const ContentFile& f, const std::string& key) {
+    if (f.At(key).is_string()) {
+        auto c = Color::FromHexString(f.Get<std::string>(key));
+        if (!c) throw platform::ContentError(f.name() + ": key '" + key + "' is not #RRGGBB[AA]");
+        return *c;
+    }
+    auto v = f.Get<std::vector<float>>(key);
+    if (v.size() != 4)
+        throw platform::ContentError(f.name() + ": key '" + key + "' needs 4 numbers");
+    return {v[0], v[1], v[2], v[3]};
+}
+
+SceneObject& Element(const char* name, SceneObject& parent, Vec2 at, Vec2 pos, Vec2 size) {
+    SceneObject& o = SceneObject::Create(name, &parent);
+    o.AddComponent<platform::RectTransform>().Set(at, pos, size);
+    return o;
+}
+
+platform::Text& Label(SceneObject& o, std::string text, float fontSize) {
+    auto& t = o.AddComponent<platform::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    return t;
+}
+
+platform::Button& ButtonWithLabel(const char* name, SceneObject& parent, Vec2 at, Vec2 pos,
+                                  Vec2 size, const std::string& text, float fontSize) {
+    SceneObject& o = Element(name, parent, at, pos, size);
+    auto& button = o.AddComponent<platform::Button>();
+    SceneObject& label = SceneObject::Create("Label", &o);
+    label.AddComponent<platform::RectTransform>().Stretch();
+    Label(label, text, fontSize).bold = true;
+    return button;
+}
+
+/// Keeps a picture's own colour times the tint of the card it sits on: the shop darkens a
+/// card that is not owned, and the character on it with it.
+class CardTint : public platform::Component {
+public:
+    Color baseColor = Color::White();
+    platform::Ref<platform::Image> card;
+    platform::Ref<platform::Image> picture;
+
+    void LateUpdate() override {
+        if (!card || !picture) return;
+        Color t = card->color;
+        picture->color = {baseColor.r * t.r, baseColor.g * t.g, baseColor.b * t.b,
+                          baseColor.a * t.a};
+    }
+};
+
+/// Opens and closes the shop panel, and keeps the menu's model view fresh: the view goes
+/// when the shop opens and a new one is made of the stored copy when it closes.
+class ShopPanel : public platform::Component {
+public:
+    platform::Ref<SceneObject> shop;
+    platform::Ref<SceneObject> home;  ///< the menu's own controls, hidden while shopping
+    platform::Ref<SceneObject> modelView;
+    platform::Ref<StatsManagerUI> homeStats;
+    platform::Ref<ShopScroller> scroller;
+    platform::Ref<platform::Text> nameLabel;
+    platform::Ref<platform::Text> chooseLabel;
+    std::vector<std::string> names;
+    std::string chooseText;
+    std::string chosenText;
+    platform::Vec3 modelPosition;
+
+    void OnCreate() override { MakeModelView(); }
+
+    void OnClick_OpenShop() {
+        if (modelView) modelView->SetActive(false);  // it destroys itself
+        if (home) home->SetActive(false);
+        if (shop) shop->SetActive(true);
+        RefreshLabels();
+    }
+    void OnClick_CloseShop() {
+        if (shop) shop->SetActive(false);
+        if (home) home->SetActive(true);
+        MakeModelView();
+    }
+    /// The name of the character in view, and whether it is the chosen one.
+    void RefreshLabels() {
+        if (!scroller) return;
+        uint32_t i = scroller->contentCount;
+        if (nameLabel) nameLabel->text = i < names.size() ? names[i] : "";
+        auto* data = platform::FindObjectOfType<Data>();
+        if (chooseLabel) chooseLabel->text = data && data->Character == i ? chosenText : chooseText;
+    }
+
+private:
+    void MakeModelView() {
+        SceneObject& o = SceneObject::Create("Model View");
+        o.SetActive(false);  // wired before it sets itself up
+        o.transform().SetPosition(modelPosition);
+        o.AddComponent<PlayerModelShower>().StatsManagerUI = homeStats;
+        o.SetActive(true);
+        modelView = &o;
+    }
+};
+
+/// Three labelled bars under `parent`, `top` canvas units from its centre.
+StatsManagerUI& StatsPanel(const char* name, SceneObject& parent, const ContentFile& f, float top) {
+    SceneObject& panel = SceneObject::Create(name, &parent);
+    panel.AddComponent<platform::RectTransform>().Stretch();
+    auto& stats = panel.AddComponent<StatsManagerUI>();
+    const std::string k = "stats/";
+    const float rowHeight = f.Get<float>(k + "rowHeight");
+    const float labelWidth = f.Get<float>(k + "labelWidth");
+    const Vec2 bar = Pair(f, k + "barSize");
+    const float fontSize = f.Get<float>(k + "fontSize");
+    const auto& rows = f.At(k + "rows");
+    if (rows.size() != 3)
+        throw platform::ContentError(f.name() + ": key 'stats/rows' needs 3 rows");
+    platform::Ref<StatShower>* bars[] = {&stats.HealthStat, &stats.SpeedStat, &stats.CooldownStat};
+    const float width = labelWidth + bar.x;
+    for (size_t i = 0; i < 3; ++i) {
+        ContentFile row =
+            ContentFile::FromJson(f.name() + " stats/rows/" + std::to_string(i), rows[i]);
+        const std::string rowName = row.Get<std::string>("name");
+        float y = top - rowHeight * static_cast<float>(i);
+        SceneObject& label = Element((rowName + "Label").c_str(), panel, platform::anchor::kCenter,
+                                     {-width / 2 + labelWidth / 2, y}, {labelWidth, rowHeight});
+        Label(label, row.Get<std::string>("label"), fontSize).align = platform::TextAlign::Left;
+        SceneObject& barObject =
+            Element((rowName + "Stat").c_str(), panel, platform::anchor::kCenter,
+                    {-width / 2 + labelWidth + bar.x / 2, y}, bar);
+        auto& slider = barObject.AddComponent<platform::Slider>();
+        slider.maxValue = row.Get<float>("max");
+        slider.interactable = false;  // a display, not a control
+        slider.showHandle = false;
+        auto& shower = barObject.AddComponent<StatShower>();
+        shower.slider = &slider;
+        *bars[i] = &shower;
+    }
+    return stats;
+}
+
+std::vector<uint32_t> Prices(const ContentFile& f, size_t characters) {
+    auto prices = f.Get<std::vector<uint32_t>>("prices");
+    if (prices.size() != characters)
+        throw platform::ContentError(f.name() + ": key 'prices' has " +
+                                     std::to_string(prices.size()) + " prices for " +
+                                     std::to_string(characters) + " characters");
+    return prices;
+}
+
+AnimationCurve Curve(const ContentFile& f) {
+    AnimationCurve curve;
+    curve.smooth = f.Get<bool>("curve/smooth");
+    for (const auto& key : f.At("curve/keys")) {
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
+            throw platform::ContentError(f.name() + ": key 'curve/keys' needs [time, value] pairs");
+        curve.keys.push_back({key[0].get<float>(), key[1].get<float>()});
+    }
+    return curve;
+}
+
+/// One item of the strip: a card (the tinted picture), the character's picture on it, its
+/// light, and the character itself switched off, for its stats.
+SceneObject& Item(SceneObject& strip, int i, float spacing, const platform::Template& character,
+                  const ContentFile& f) {
+    SceneObject& item =
+        Element(("Item " + std::to_string(i)).c_str(), strip, platform::anchor::kCenter,
+                {spacing * static_cast<float>(i), 0}, Pair(f, "item/cardSize"));
+    SceneObject& light = SceneObject::Create("Point Light", &item);
+    light.AddComponent<platform::RectTransform>().Set(platform::anchor::kCenter, {0, 0},
+                                                      Pair(f, "item/lightSize"));
+    auto& glow = light.AddComponent<platform::Image>();
+    glow.sprite = "glow";
+    glow.color = ColorOf(f, "item/lightColor");
+    light.SetActive(i == 0);
+
+    // The item's own picture is its card; its light glows over it, the character on top.
+    auto& card = item.AddComponent<platform::Image>();
+    card.sprite = f.Get<std::string>("item/cardSprite");
+    card.color = ColorOf(f, "item/cardColor");
+
+    SceneObject& character_ = platform::Instantiate(character, {}, 0, &item);
+    character_.SetActive(false);
+    auto* look = character_.GetComponentInChildren<platform::SpriteRenderer>(true);
+
+    SceneObject& pictureObject =
+        Element("Picture", item, platform::anchor::kCenter, {0, 0}, Pair(f, "item/pictureSize"));
+    auto& picture = pictureObject.AddComponent<platform::Image>();
+    picture.sprite = look ? look->sprite : "character";
+    picture.preserveAspect = true;
+    auto& tint = pictureObject.AddComponent<CardTint>();
+    tint.baseColor = look ? look->color : Color::White();
+    tint.card = &card;
+    tint.picture = &picture;
+    return item;
+}
+
+}  // namespace
+
+void BuildShop(SceneObject& menuCanvas) {
+    ContentFile f = ContentFile::Load("shop");
+    auto* container = platform::FindObjectOfType<CharactersContainer>();
+    if (!container) throw platform::ContentError("shop: the scene has no CharactersContainer");
+    const auto& characters = container->Characters;
+    const auto prices = Prices(f, characters.size());
+    auto* camera = platform::FindObjectOfType<platform::Camera>();
+    // World units per canvas unit, for the model view that stands in the world.
+    const float worldPerCanvas =
+        camera ? 2 * camera->orthographicSize / platform::Canvas::kReferenceResolution.y : 0.01f;
+
+    SceneObject& panelObject = SceneObject::Create("Shop Panel");
+    panelObject.SetActive(false);  // wired first, set up at the end
+    auto& panel = panelObject.AddComponent<ShopPanel>();
+
+    // The menu's side: the chosen character's stats, the shop and the advert controls.
+    SceneObject& home = SceneObject::Create("Shop Corner", &menuCanvas);
+    home.AddComponent<platform::RectTransform>().Stretch();
+    StatsManagerUI& homeStats = StatsPanel("Chosen Stats", home, f, f.Get<float>("home/statsTop"));
+    const std::string hk = "home/shopButton/";
+    auto& shopButton = ButtonWithLabel(
+        "ShopButton", home, platform::anchor::kBottom, Pair(f, hk + "position"),
+        Pair(f, hk + "size"), f.Get<std::string>(hk + "text"), f.Get<float>(hk + "fontSize"));
+    const std::string ak = "home/advertButton/";
+    auto& advertButton = ButtonWithLabel(
+        "AdvertButton", home, platform::anchor::kBottom, Pair(f, ak + "position"),
+        Pair(f, ak + "size"), f.Get<std::string>(ak + "text"), f.Get<float>(ak + "fontSize"));
+    advertButton.color = ColorOf(f, "buy/color");
+    {
+        Vec2 pos = Pair(f, ak + "position");
+        Vec2 size = Pair(f, ak + "size");
+        SceneObject& caption = Element("AdvertCaption", home, platform::anchor::kBottom,
+                                       {pos.x, pos.y + size.y / 2 + 45}, {size.x, 80});
+        Label(caption, f.Get<std::string>(ak + "caption"), 48);
+    }
+    auto& advert = advertButton.sceneObject().AddComponent<AddMoneyAd>();
+    advert.MoneyReward = f.Get<uint32_t>("advert/moneyReward");
+    advertButton.onClick.AddListener(advert, [&advert] { advert.OnClick_ShowAd(); });
+
+    // The shop panel.
+    SceneObject& shop = SceneObject::Create("Shop");
+    shop.SetActive(false);
+    shop.AddComponent<platform::Canvas>().sortingOrder = kShopCanvasOrder;
+    SceneObject& backdrop = SceneObject::Create("Backdrop", &shop);
+    backdrop.AddComponent<platform::RectTransform>().Stretch();
+    auto& bg = backdrop.AddComponent<platform::Image>();
+    bg.color = ColorOf(f, "backdropColor");
+    bg.raycastTarget = true;
+
+    SceneObject& title = Element("ShopTitle", shop, platform::anchor::kTop,
+                                 Pair(f, "title/position"), Pair(f, "title/size"));
+    Label(title, f.Get<std::string>("title/text"), f.Get<float>("title/fontSize")).bold = true;
+    auto& close = ButtonWithLabel("CloseButton", shop, platform::anchor::kTop,
+                                  Pair(f, "close/position"), Pair(f, "close/size"),
+                                  f.Get<std::string>("close/text"), f.Get<float>("close/fontSize"));
+    SceneObject& coin = Element("ShopMoneyIcon", shop, platform::anchor::kTop,
+                                Pair(f, "money/iconPosition"), {96, 96});
+    coin.AddComponent<platform::Image>().sprite = "coin";
+    SceneObject& money = Element("ShopMoneyLabel", shop, platform::anchor::kTop,
+                                 Pair(f, "money/labelPosition"), {240, 110});
+    auto& moneyText = Label(money, "", f.Get<float>("money/fontSize"));
+    moneyText.color = Color{1, 0.84f, 0.2f, 1};
+    moneyText.align = platform::TextAlign::Left;
+    money.AddComponent<MoneyUI>();
+
+    // The strip: the items, then the equipped marker as its last child.
+    const float spacing = f.Get<float>("inBetweenDist");
+    const float stripScale = f.Get<float>("strip/scale");
+    SceneObject& view = Element("StripView", shop, platform::anchor::kCenter,
+                                Pair(f, "strip/position"), {spacing, spacing});
+    view.transform().SetLocalScale({stripScale, stripScale, 1});
+    SceneObject& strip =
+        Element("Strip", view, platform::anchor::kCenter, {0, 0}, {spacing, spacing});
+    auto& content = strip.AddComponent<game::Content>();
+    auto& skin = strip.AddComponent<SkinContent>();
+    for (size_t i = 0; i < characters.size(); ++i)
+        Item(strip, static_cast<int>(i), spacing, characters[i], f);
+    SceneObject& marker =
+        Element("Equipped", strip, platform::anchor::kCenter, {0, 0}, Pair(f, "marker/size"));
+    auto& ring = marker.AddComponent<platform::Image>();
+    ring.sprite = f.Get<std::string>("marker/sprite");
+    ring.color = ColorOf(f, "marker/color");
+
+    SceneObject& name = Element("CharacterName", shop, platform::anchor::kCenter,
+                                Pair(f, "name/position"), Pair(f, "name/size"));
+    auto& nameText = Label(name, "", f.Get<float>("name/fontSize"));
+    nameText.bold = true;
+
+    auto& scroller = shop.AddComponent<ShopScroller>();
+    const float ax = f.Get<float>("arrows/x");
+    const Vec2 arrowSize = Pair(f, "arrows/size");
+    const float arrowFont = f.Get<float>("arrows/fontSize");
+    const float stripY = Pair(f, "strip/position").y;
+    // The right-hand arrow brings the next character in from the right: the strip moves left.
+    auto& right = ButtonWithLabel("RightArrow", shop, platform::anchor::kCenter, {ax, stripY},
+                                  arrowSize, ">", arrowFont);
+    auto& left = ButtonWithLabel("LeftArrow", shop, platform::anchor::kCenter, {-ax, stripY},
+                                 arrowSize, "<", arrowFont);
+    right.onClick.AddListener(scroller, [&scroller] { scroller.ScrollLeft(); });
+    left.onClick.AddListener(scroller, [&scroller] { scroller.ScrollRight(); });
+
+    const Vec2 actionPos = Pair(f, "action/position");
+    const Vec2 actionSize = Pair(f, "action/size");
+    const float actionFont = f.Get<float>("action/fontSize");
+    auto& choose = ButtonWithLabel("ChooseButton", shop, platform::anchor::kCenter, actionPos,
+                                   actionSize, f.Get<std::string>("choose/text"), actionFont);
+    choose.color = ColorOf(f, "choose/color");
+    choose.onClick.AddListener(scroller, [&scroller] { scroller.Submit(); });
+    auto& buy = ButtonWithLabel("BuyButton", shop, platform::anchor::kCenter, actionPos, actionSize,
+                                "", actionFont);
+    buy.color = ColorOf(f, "buy/color");
+    buy.onClick.AddListener(scroller, [&scroller] { scroller.Buy(); });
+    {
+        // The price with a coin beside it.
+        Vec2 coinSize = Pair(f, "buy/coinSize");
+        SceneObject& priceCoin = Element("PriceCoin", buy.sceneObject(), platform::anchor::kLeft,
+                                         {coinSize.x / 2 + 60, 0}, coinSize);
+        priceCoin.AddComponent<platform::Image>().sprite = "coin";
+    }
+
+    StatsManagerUI& shopStats = StatsPanel("Stats", shop, f, f.Get<float>("stats/top"));
+
+    scroller.Content = &content;
+    scroller.InBetweenDist = static_cast<int32_t>(spacing);
+    scroller.curve = Curve(f);
+    scroller.choosedItem = &strip.transform().GetChild(0).sceneObject();
+    scroller.SubmitButton = &choose.sceneObject();
+    scroller.BuyButton = &buy.sceneObject();
+    scroller.Costs = prices;
+    skin.Equiped = &marker;
+    skin.StatsManagerUI = &shopStats;
+    skin.ShopScroller = &scroller;
+    content.SetEvent.AddListener(skin, [&skin] { skin.SetPlayer(); });
+
+    panel.shop = &shop;
+    panel.home = &home;
+    panel.homeStats = &homeStats;
+    panel.scroller = &scroller;
+    panel.nameLabel = &nameText;
+    panel.chooseLabel = choose.sceneObject().GetComponentInChildren<platform::Text>(true);
+    for (const auto& c : characters) panel.names.push_back(c.valid() ? c.name() : "");
+    panel.chooseText = f.Get<std::string>("choose/text");
+    panel.chosenText = f.Get<std::string>("choose/chosenText");
+    Vec2 modelAt = Pair(f, "home/modelPosition");
+    panel.modelPosition = {modelAt.x * worldPerCanvas, modelAt.y * worldPerCanvas, 0};
+    ShopPanel* p = &panel;
+    scroller.choosedItemChanged.AddListener(panel, [p] { p->RefreshLabels(); });
+    content.SetEvent.AddListener(panel, [p] { p->RefreshLabels(); });
+    shopButton.onClick.AddListener(panel, [p] { p->OnClick_OpenShop(); });
+    close.onClick.AddListener(panel, [p] { p->OnClick_CloseShop(); });
+    panel.sceneObject().SetActive(true);
+}
+
+}  // namespace game
