@@ -156,9 +156,52 @@ try {
   note(`canvas ${canvasBox[0]}x${canvasBox[1]} on the page, drawn at ${canvasBox[2]}x${canvasBox[3]}`);
   if (canvasBox[0] !== 412 || canvasBox[1] !== 915) fail('the canvas does not fill the portrait window: ' + canvasBox);
 
+  // The web app manifest, as the browser reads it for "Add to Home screen".
+  const manifest = await page('Page.getAppManifest');
+  if (!manifest.data) fail('the page has no web app manifest');
+  for (const e of manifest.errors || []) fail('manifest: ' + e.message);
+  const install = await page('Page.getInstallabilityErrors').catch(() => ({ installabilityErrors: [] }));
+  figures.installabilityErrors = install.installabilityErrors.map((e) => e.errorId);
+  note('installable: ' + (figures.installabilityErrors.length ? figures.installabilityErrors.join(', ') : 'yes'));
+
+  // ---- Coins for an advert, tapped on the menu: the wallet then differs from a fresh profile,
+  // so the reload below can tell the profile read back from a new one.
+  const moneyText = async () => {
+    const label = (await controls() || []).find((c) => /money/i.test(c.name) && c.kind === 'label');
+    return label ? label.text : null;
+  };
+  const tapControl = async (c) => {
+    const [x, y, w, h] = c.rect;
+    const at = await canvasToPage(x + w / 2, y + h / 2);
+    note(`tapping "${c.name}" at ${Math.round(at.x)},${Math.round(at.y)}`);
+    await tap(at.x, at.y);
+  };
+  const money0 = await moneyText();
+  const advert = (await controls() || []).find((c) => c.kind === 'button' && /advert/i.test(c.name) && c.interactable);
+  let money1 = money0;
+  if (advert && money0 !== null) {
+    await tapControl(advert);
+    await sleep(1000);
+    await screenshot('1b-advert.png');
+    // Watched to its end (a few seconds), then closed if it is still up.
+    const start = Date.now();
+    while (Date.now() < start + 30000 && money1 === money0) {
+      const close = (await controls() || []).find((c) => c.kind === 'button' && /close/i.test(c.name) && c.interactable);
+      if (close && Date.now() > start + 8000) await tapControl(close);
+      await sleep(500);
+      money1 = await moneyText();
+    }
+    note(`the wallet went from ${money0} to ${money1} for the advert`);
+    if (money1 === money0) fail('the advert paid nothing');
+  } else {
+    note('no advert control on the menu: the wallet stays as it is');
+  }
+  figures.money = money1;
+
   // ---- Into a round: the play control by its name, else the --difficulty path.
   const menu = await controls();
-  const play = menu && menu.find((c) => /play/i.test(c.name) && c.visible && c.interactable);
+  const play = menu && menu.find((c) => /button/i.test(c.kind) && /play/i.test(c.name + ' ' + c.text) &&
+                                     c.visible && c.interactable);
   if (play) {
     const [x, y, w, h] = play.rect;
     const at = await canvasToPage(x + w / 2, y + h / 2);
@@ -168,62 +211,78 @@ try {
     note('no play control listed: starting the round through the address (?difficulty=2)');
     await visit('?difficulty=2');
   }
-  // The round is ready once its level is activated (or, before that exists, after a while).
-  const ready = await waitFor(`(() => {
-    const d = Module._mazerace_dump_round && JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
-    if (d && d.activation && d.activation.finished) return 'activated';
-    return (Module.__waitStart = Module.__waitStart || performance.now()) < performance.now() - 8000 && 'waited';
-  })()`, 40, 'the round to load');
-  note('round ' + ready);
+  // The round is ready once its level is activated and the player is in it.
+  await waitFor(`(() => {
+    const d = JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
+    return d.player && d.activation && d.activation.finishedFrame != null;
+  })()`, 90, 'the round to load with the player in it');
+  note('the round is loaded, the player in it');
   await screenshot('2-round.png');
 
   // ---- Hold the stick with a finger: on the joystick when it is listed, else low on the screen.
+  await sleep(500);
   const inRound = await controls();
-  const stick = inRound && inRound.find((c) => c.kind === 'Joystick' && c.visible);
+  const stick = inRound && inRound.find((c) => /joystick/i.test(c.kind) && c.visible);
   let from;
   if (stick) {
     const [x, y, w, h] = stick.rect;
     from = await canvasToPage(x + w / 2, y + h / 2);
+    note(`holding the stick "${stick.name}" at ${Math.round(from.x)},${Math.round(from.y)}`);
   } else {
     from = await canvasToPage(540, 400);
+    note('no joystick listed: pressing low on the screen');
   }
-  const before = await dumpRound();
-  await frameStats(true);
-  await touch('touchStart', from.x, from.y);
-  for (let i = 1; i <= 10; ++i) {
-    await touch('touchMove', from.x, from.y - 8 * i);
-    await sleep(30);
+  // Up, right, down, left: the first way may be walled off.
+  const pos = (d) => d && d.player && d.player.position;
+  let path = 0, measured = true;
+  await frameStats(true);  // the frame figures cover the round with the stick in use
+  const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
+  for (const [i, [dx, dy]] of ways.entries()) {
+    const before = pos(await dumpRound());
+    await touch('touchStart', from.x, from.y);
+    for (let k = 1; k <= 8; ++k) {
+      await touch('touchMove', from.x + 10 * k * dx, from.y + 10 * k * dy);
+      await sleep(25);
+    }
+    // A second of game time, however slowly this machine runs the page.
+    const start = (await frameStats(false)).frames;
+    await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
+                  'frames with the stick held');
+    if (i === 0) await screenshot('3-round-stick-held.png');
+    const after = pos(await dumpRound());
+    await touch('touchEnd', from.x, from.y);
+    await sleep(200);
+    if (before && after) path += Math.hypot(after[0] - before[0], after[1] - before[1]);
+    else measured = false;
   }
-  await sleep(2500);
-  await screenshot('3-round-stick-held.png');
-  await sleep(2000);
   figures.difficulty2 = await frameStats(false);
-  await touch('touchEnd', from.x, from.y - 80);
-  const after = await dumpRound();
-  const pos = (d) => d && d.player && (d.player.position || d.player.pos);
-  if (pos(before) && pos(after)) {
-    const [a, b] = [pos(before), pos(after)];
-    const moved = Math.hypot((b[0] ?? b.x) - (a[0] ?? a.x), (b[1] ?? b.y) - (a[1] ?? a.y));
-    figures.playerMoved = moved;
-    note(`the player moved ${moved.toFixed(2)} units while the stick was held`);
-    if (!(moved > 0.5)) fail('the player did not move while the stick was held');
-  } else {
-    note('the round does not report the player yet: movement not checked');
-  }
+  figures.playerMoved = path;
+  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways`);
+  if (!measured) fail('the round stopped reporting the player while the stick was held');
+  else if (!(path > 1)) fail('the player hardly moved while the stick was held');
   const s = figures.difficulty2;
   note(`difficulty 2: ${s.frames} frames, ${s.meanStepMs.toFixed(2)} ms per frame of work (max ${s.maxStepMs.toFixed(1)}), ` +
        `${s.meanIntervalMs.toFixed(1)} ms between frames (${(1000 / s.meanIntervalMs).toFixed(1)} fps)`);
 
   // ---- The page hidden: the game pauses, saves, and the save goes to the browser's storage.
+  const beforePause = await evaluate(saveFile);
+  await sleep(50);
   await setHidden(true);
   const paused = await frameStats(false);
   if (!paused.paused) fail('hiding the page did not pause the game');
   await waitFor('!Module.persistentStorage.busy()', 10, 'the save to reach the browser storage');
   const saved = await evaluate(saveFile);
   if (!saved) fail('no save file after the pause');
+  else if (beforePause && saved.mtime <= beforePause.mtime) fail('the pause did not save');
   await setHidden(false);
   await sleep(300);
   if ((await frameStats(false)).paused) fail('showing the page again did not resume the game');
+  // The same through the page's own leave and return events.
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })), true`);
+  if (!(await frameStats(false)).paused) fail('leaving the page (pagehide) did not pause the game');
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })), true`);
+  if ((await frameStats(false)).paused) fail('coming back to the page (pageshow) did not resume the game');
+  await sleep(300);
   await screenshot('4-round-resumed.png');
 
   // ---- Visit 2: a reload reads the same profile back from IndexedDB.
@@ -235,6 +294,12 @@ try {
   else if (!back) fail('the save file is gone after the reload');
   else if (saved && back.bytes !== saved.bytes) fail('the save file read back differs from the one written');
   else note(`the profile (${back.bytes.split(',').length} bytes) survived the reload`);
+  if (money1 !== null) {
+    await sleep(500);
+    const shown = await moneyText();
+    note(`the menu shows ${shown} coins after the reload`);
+    if (shown !== money1) fail(`the menu shows ${shown} coins after the reload, not ${money1}`);
+  }
   await sleep(1000);
   await screenshot('5-main-menu-after-reload.png');
 } catch (e) {

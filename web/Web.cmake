@@ -71,5 +71,6 @@ function(mazerace_web_page target)
   # The page's other files sit beside it.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/manifest.webmanifest"
-            "${web}/icon.svg" "$<TARGET_FILE_DIR:${target}>")
+            "${web}/icon.svg" "$<TARGET_FILE_DIR:${target}>"
+    COMMAND /usr/bin/python3 "${web}/make-icons" "$<TARGET_FILE_DIR:${target}>")
 endfunction()

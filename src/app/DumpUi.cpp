@@ -1,11 +1,11 @@
 #include "app/DumpUi.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "app/RoundDump.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +22,15 @@ bool InsideAButton(const platform::SceneObject& o) {
     for (const platform::SceneObject* p = o.parent(); p; p = p->parent())
         if (p->GetComponent<platform::Button>()) return true;
     return false;
+}
+
+/// A float as the shortest decimal that reads back as it (0.6, not 0.6000000238418579).
+double Num(float v) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double d = 0;
+    std::from_chars(text, end, d);
+    return d;
 }
 
 std::string Trimmed(float v) {

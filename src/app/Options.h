@@ -23,6 +23,7 @@ struct Options {
     std::string eventLog;             ///< one JSON object a line for every logged moment
     std::optional<int> character;     ///< play this character for this run, not saved
     std::string holdStick;            ///< "X,Y": the joystick held there from the spawn
+    bool mute = false;                ///< no sound at all, whatever the settings say
     std::string uiScript;             ///< timed interface actions (app/UiScript.h)
     std::string dumpUi;               ///< the controls on screen as JSON after the last frame
 };

@@ -11,9 +11,11 @@
 #include "app/UiScript.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "content/SoundContent.h"
 #include "platform/AppMain.h"
 #include "platform/Platform.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/audio/Audio.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/tools/EventLog.h"
 
@@ -63,6 +65,9 @@ int Run(const app::Options& opt) {
 #else
     platform::Engine engine;
 #endif
+    game::LoadSounds();
+    platform::Audio::SetMuted(opt.mute);
+    platform::Audio::Open(!loop.window);
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {
         app::BuildShowcase();
@@ -70,7 +75,11 @@ int Run(const app::Options& opt) {
         game::RegisterScenes();
         platform::SceneManager::LoadSceneImmediately(0);
     }
-    return platform::RunFrameLoop(engine, loop);
+    int code = platform::RunFrameLoop(engine, loop);
+#ifndef __EMSCRIPTEN__
+    platform::Audio::Close();  // in a browser the loop has only begun: the sound plays on
+#endif
+    return code;
 }
 
 }  // namespace
@@ -103,6 +112,7 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-round", opt.dumpRound,
                    "Write the live round to this JSON file after the last frame");
     cli.add_option("--event-log", opt.eventLog, "Log the round's events to this JSON-lines file");
+    cli.add_flag("--mute", opt.mute, "No sound");
     cli.add_option("--character", opt.character, "Play this character for this run (not saved)")
         ->check(app::Count());
     auto* stick = cli.add_option("--hold-stick", opt.holdStick,

@@ -1,8 +1,12 @@
 #include "content/Bots.h"
 #include "content/LevelContent.h"
 #include "content/PlayerHud.h"
+#include "content/RoundContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "content/ViewConeContent.h"
+#include "platform/SceneObject.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 
@@ -13,7 +17,10 @@ void BuildGameScene() {
     // Each subsystem joins the level here, one call each, before it starts: the level is ready
     // when level.activator->MazeActivationFinished fires.
     BuildPlayerHud(level);
+    BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
     JoinBots(level);
+    JoinViewCone(level);
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }
 

@@ -20,6 +20,7 @@
 #include "profile/Data.h"
 #include "profile/MoneyManager.h"
 #include "profile/MoneyUI.h"
+#include "scenes/SceneMusic.h"
 
 namespace game {
 namespace {
@@ -130,6 +131,7 @@ void BuildMainMenuScene() {
     MoneyLabel(file, canvas);
     BuildShop(canvas);
     platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
+    platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "menu";
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "bots/FieldOfView.h"
 #include "maze/MazeGenerator.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
@@ -19,6 +20,7 @@
 #include "player/PlayerDeath.h"
 #include "player/PlayerHealth.h"
 #include "profile/Data.h"
+#include "round/DieOverlay.h"
 
 namespace game {
 
@@ -87,8 +89,10 @@ void PlayerHolder::SpawnPlayer() {
     c->transform().SetLocalEulerAngles({0, 0, 0});
     c->transform().SetRotationZ(0);
 
-    // NOTE: with the death overlay, add PlayerDeathUI's OnPlayerDeath to the character's
-    // PlayerDeath.m_OnPlayerDeath here, owned by the overlay (a gone overlay is skipped).
+    if (auto* death = c->GetComponent<PlayerDeath>(); death && PlayerDeathUI) {
+        DieOverlay* overlay = PlayerDeathUI.get();
+        death->m_OnPlayerDeath.AddListener(*overlay, [overlay] { overlay->OnPlayerDeath(); });
+    }
 
     auto* ability = c->GetComponent<PlayerAbility>();
     if (AbilityButton && ability) {
@@ -103,7 +107,7 @@ void PlayerHolder::SpawnPlayer() {
         controls->MainCamera = platform::FindObjectOfType<CameraFollow>();
     }
 
-    // NOTE: with the view cone, enable the character's FieldOfView here.
+    if (auto* fov = c->GetComponent<FieldOfView>()) fov->SetEnabled(true);
 
     if (SceneObject* light = c->FindChild("Point Light")) light->SetActive(true);
 

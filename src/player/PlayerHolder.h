@@ -14,6 +14,7 @@ class Joystick;
 namespace game {
 
 class CameraFollow;
+class DieOverlay;
 
 class PlayerHolder : public platform::Component {
 public:
@@ -23,8 +24,9 @@ public:
     platform::Ref<platform::Button> AbilityButton;
     /// Given to the character's steering.
     platform::Ref<platform::Joystick> Joystick;
-    // NOTE: the death overlay joins here once it exists: `PlayerDeathUI` (the DieOverlay),
-    // whose OnPlayerDeath SpawnPlayer adds to the character's m_OnPlayerDeath, owned by it.
+    /// Hears of the player's death: SpawnPlayer adds its OnPlayerDeath to the character's
+    /// m_OnPlayerDeath, owned by the overlay (so a gone overlay is skipped after a restart).
+    platform::Ref<DieOverlay> PlayerDeathUI;
 
     static constexpr int kPlayerLayer = 9;
     static constexpr float kSpawnScale = 0.1f;

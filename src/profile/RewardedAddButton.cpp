@@ -1,9 +1,9 @@
 #include "profile/RewardedAddButton.h"
 
 #include "platform/Engine.h"
-#include "platform/Time.h"
 #include "platform/ads/AdService.h"
 #include "profile/Adverts.h"
+#include "scenes/TimeScale.h"
 
 namespace game {
 namespace {
@@ -12,15 +12,17 @@ namespace {
 /// its advert shows must not leave the game frozen for good.
 class TimeStop {
 public:
-    TimeStop() { platform::Time::SetTimeScale(0); }
+    static constexpr const char* kBy = "RewardedAddButton";
+
+    TimeStop() { SetTimeScale(0, kBy); }
     ~TimeStop() {
-        if (held_ && platform::Engine::Exists()) platform::Time::SetTimeScale(1);
+        if (held_ && platform::Engine::Exists()) SetTimeScale(1, kBy);
     }
     TimeStop(const TimeStop&) = delete;
     TimeStop& operator=(const TimeStop&) = delete;
     void Release() {
         held_ = false;
-        platform::Time::SetTimeScale(1);
+        SetTimeScale(1, kBy);
     }
 
 private:

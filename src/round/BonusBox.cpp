@@ -1,5 +1,6 @@
 #include "round/BonusBox.h"
 
+#include "bots/Enemy.h"
 #include "platform/Objects.h"
 #include "platform/physics/Collider2D.h"
 #include "round/RoundMoney.h"
@@ -14,7 +15,10 @@ void BonusBox::OnTriggerStart(platform::Collider2D& other) {
         if (roundMoney && int64_t{roundMoney->Money()} >= int64_t{Cost})
             platform::Destroy(sceneObject());
     }
-    // NOTE: a bot's own money joins here with the bot components.
+    if (toucher.CompareTag("Enemy")) {
+        auto* enemy = toucher.GetComponent<Enemy>();
+        if (enemy && int64_t{enemy->Money()} >= int64_t{Cost}) platform::Destroy(sceneObject());
+    }
 }
 
 }  // namespace game

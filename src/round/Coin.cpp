@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bots/Enemy.h"
 #include "platform/Objects.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tools/EventLog.h"
@@ -11,9 +12,10 @@
 namespace game {
 namespace {
 
-// NOTE: the bot's nickname replaces its object's name here once bots carry one.
+/// The bot's nickname, or its object's name for a bot without one.
 std::string BotName(const platform::SceneObject& bot) {
-    return bot.name;
+    auto* enemy = bot.GetComponent<Enemy>();
+    return enemy ? enemy->NickName : bot.name;
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "player/CameraFollow.h"
+#include "player/CooldownTimer.h"
+#include "player/PlayerAbility.h"
 #include "player/PlayerHolder.h"
 #include "player/PlayerStatus.h"
 #include "profile/ProfileFixture.h"
@@ -86,7 +89,10 @@ TEST_F(PlayerHudTest, PlayerSpawnsOnceTheLevelIsReadyWithItsControlsShown) {
     EXPECT_FALSE(holder->AbilityButton->sceneObject().activeSelf());  // the beginner has none
     Step(2, kFrame);
     auto* camera = FindObjectOfType<game::CameraFollow>();
-    EXPECT_EQ(camera->transform().position().xy(), holder->player()->transform().position().xy());
+    // A bot may spawn on the player's cell and shove it a little within the frame.
+    const Vec2 cam = camera->transform().position().xy();
+    const Vec2 at = holder->player()->transform().position().xy();
+    EXPECT_LT(Vec2::Distance(cam, at), 0.05f);
 }
 
 TEST_F(PlayerHudTest, StickSteersDownACorridorToItsEndNeverThroughAWall) {
@@ -165,6 +171,49 @@ TEST_F(PlayerHudTest, HardDiagonalPushSlidesOffAWallCorner) {
     }
     EXPECT_TRUE(past) << "stuck at " << At().x << "," << At().y;
     EXPECT_NEAR(player->transform().rotationZ(), -45, 1e-3);
+}
+
+TEST_F(PlayerHudTest, AbilityButtonUsesTheAbilityAndCountsItsCooldownDown) {
+    game::TheRoundSetup().character = 1;  // the dash
+    StartRound();
+    auto* ability = player->GetComponent<game::PlayerAbility>();
+    platform::Button* button = holder->AbilityButton.get();
+    ASSERT_TRUE(button->sceneObject().activeInHierarchy());
+    auto* fill =
+        button->sceneObject().GetComponentInChildren<game::CooldownTimer>()->GetComponent<Image>();
+    const Vec2 at = RectTransform::CanvasRect(button->sceneObject()).center();
+    Input::PressPointer(Canvas::CanvasToScreen(at));
+    Step(1, kFrame);
+    Input::ReleasePointer();
+    Step(1, kFrame);
+    EXPECT_FALSE(ability->AbilityAvailable());
+    EXPECT_FALSE(button->interactable);
+    EXPECT_GT(fill->fillAmount, 0.9f);
+    // The button and the ability come back after the character's own cooldown, within a frame
+    // of each other: two routines count the same time.
+    int frames = 0, buttonFrame = -1, abilityFrame = -1;
+    while ((buttonFrame < 0 || abilityFrame < 0) && frames < 1000) {
+        Step(1, kFrame);
+        ++frames;
+        if (buttonFrame < 0 && button->interactable) buttonFrame = frames;
+        if (abilityFrame < 0 && ability->AbilityAvailable()) abilityFrame = frames;
+    }
+    EXPECT_NEAR(buttonFrame * kFrame, ability->abilityCooldown, 2 * kFrame);
+    EXPECT_LE(std::abs(buttonFrame - abilityFrame), 1);
+    EXPECT_EQ(fill->fillAmount, 0);
+}
+
+TEST_F(PlayerHudTest, RunsCharacterAndHeldStickComeFromTheCommandLine) {
+    game::TheRoundSetup().character = 3;
+    game::TheRoundSetup().holdStick = Vec2{0, -1};
+    StartRound();
+    ASSERT_TRUE(player->sourceTemplate());
+    EXPECT_EQ(player->sourceTemplate()->name(), "Hypnotist");
+    EXPECT_EQ(Find("Data")->GetComponent<game::Data>()->Character, 0u);  // the saved choice
+    Step(10, kFrame);
+    EXPECT_TRUE(holder->Joystick->isHeld());
+    EXPECT_NEAR(holder->Joystick->Direction().y, -1, 1e-3);
+    EXPECT_NEAR(player->transform().rotationZ(), 180, 1e-3);
 }
 
 }  // namespace

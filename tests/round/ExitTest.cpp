@@ -1,6 +1,11 @@
 #include "round/Exit.h"
 
 #include "RoundFixture.h"
+#include "bots/Enemy.h"
+#include "bots/PlayerEscape.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerStatus.h"
 #include "round/WinOverlay.h"
 
 namespace {
@@ -56,6 +61,47 @@ TEST_F(ExitTest, TheObjectNamedPlayerEndsTheRoundOneSecondLaterWhateverItsTag) {
             Step();
         }
     }
+}
+
+/// A bot as its template wires the escape: status escape event to the fade-out.
+SceneObject& MakeBot(const std::string& nickName, Vec2 at) {
+    auto& bot = MakeToucher("Bot", "Enemy", at);
+    bot.AddComponent<platform::SpriteRenderer>().sprite = "character";
+    bot.AddComponent<game::Enemy>().NickName = nickName;
+    bot.AddComponent<game::PlayerHealth>();
+    auto& status = bot.AddComponent<game::PlayerStatus>();
+    auto& escape = bot.AddComponent<game::PlayerEscape>();
+    status.OnPlayerEscape.AddListener(escape, [e = &escape] { e->OnEscape(); });
+    return bot;
+}
+
+TEST_F(ExitTest, ABotIsAnnouncedOnceAndFadesWhileTheRoundGoesOn) {
+    UseExitScene(true);
+    auto* exit = platform::FindObjectOfType<game::Exit>();
+    std::vector<std::string> announced;
+    exit->m_OnEnemyEscaped.AddListener([&] { announced.push_back(exit->nickName); });
+    auto& bot = MakeBot("Zed", {4, 0});
+    auto* rb = bot.GetComponent<platform::Rigidbody2D>();
+    Step(2);
+    EXPECT_TRUE(announced.empty());
+
+    // In, out and in again while it fades: announced and faded once.
+    for (float x : {0.f, 4.f, 0.f}) {
+        bot.transform().SetPosition({x, 0, 0});
+        rb->SetVelocity({0, 0});
+        Step(6);
+    }
+    EXPECT_EQ(announced, std::vector<std::string>{"Zed"});
+    EXPECT_EQ(exit->nickName, "Zed");
+    EXPECT_TRUE(bot.GetComponent<game::PlayerEscape>()->IsEscaped);
+    EXPECT_LT(bot.GetComponent<platform::SpriteRenderer>()->color.a, 1.f) << "fading";
+
+    // A second bot is announced with its own name.
+    MakeBot("Ada", {0, 0});
+    Step(3);
+    EXPECT_EQ(announced, (std::vector<std::string>{"Zed", "Ada"}));
+    Step(120);
+    EXPECT_TRUE(loads.empty()) << "the round goes on";
 }
 
 TEST_F(ExitTest, TheEscapeWaitsForGameTime) {

@@ -172,4 +172,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mazerace_frame_stats(int reset) {
     return json.c_str();
 }
 
+/// The page's own lifecycle events (pagehide, pageshow), which SDL does not watch: some phone
+/// browsers close a tab without a visibility change or an unload warning.
+extern "C" EMSCRIPTEN_KEEPALIVE void mazerace_page_hidden(int hidden) {
+    if (platform::theLoop) platform::SetPaused(*platform::theLoop, hidden != 0);
+}
+
 #endif  // __EMSCRIPTEN__

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/Audio.h"
+
 namespace platform {
 
 namespace {
@@ -25,7 +27,10 @@ void Button::OnPointerDrag(Vec2 position, const Rect& rect) {
 void Button::OnPointerUp(Vec2 position, const Rect& rect) {
     bool click = pressed_ && IsInteractive() && rect.Contains(position);
     pressed_ = inside_ = false;
-    if (click) onClick.Invoke();
+    if (click) {
+        if (!clickSound.empty()) Audio::Play(clickSound);
+        onClick.Invoke();
+    }
 }
 
 void Button::OnDisable() {

@@ -17,6 +17,8 @@ public:
     Color color = Color::Hex(0x3A6EA5);
     Color pressedTint{0.75f, 0.75f, 0.75f, 1};
     Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+    /// Played on each click (by name, through platform::Audio); empty plays nothing.
+    std::string clickSound = "button";
 
     /// Held down by a press that is still over it (drawn darker).
     bool isPressed() const { return pressed_ && inside_; }
