@@ -58,7 +58,9 @@ struct Round {
         light.shadowMask = fov->obstacleMask;
         character.SetActive(true);
         fov->SetEnabled(true);
-        game::AddDarkness(viewcone);
+        const auto level = ContentFile::Load("level");
+        SceneObject::Create("Darkness").AddComponent<AmbientLight2D>().color =
+            *Color::FromHexString(level.Get<std::string>("ambient"));
     }
 
     Vec3 CellCentre(int x, int y) const {

@@ -194,6 +194,8 @@ platform::Template WaveTemplate(const AbilityLook& a) {
         sprite.color = a.color;
         sprite.size = {2 * a.waveRadius, 2 * a.waveRadius};
         sprite.sortingLayer = "Effects";
+        // A bot's waves would give it away through walls.
+        sprite.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
         auto& wave = root.AddComponent<HypnotazingWave>();
         wave.startScale = {a.startScale, a.startScale, 1};
         wave.targetScale = {a.targetScale, a.targetScale, 1};
@@ -271,6 +273,8 @@ void BuildBot(SceneObject& root, const BotLook& b, const AbilityLook& a,
     sprite.size = {b.spriteSize, b.spriteSize};
     sprite.sortingLayer = b.sortingLayer;
     sprite.color = b.colors[static_cast<size_t>(index) % b.colors.size()];
+    // Seen only where the player's view cone reaches.
+    sprite.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
 
     SceneObject& marker = SceneObject::Create("Target", &root);
     auto& agent = root.AddComponent<platform::pathfinding::AIPath>();
@@ -306,6 +310,7 @@ void BuildBot(SceneObject& root, const BotLook& b, const AbilityLook& a,
     label.fontSize = b.labelFontSize;
     label.color = b.labelColor;
     label.bold = true;
+    label.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
     labelObj.AddComponent<UprightLabel>().offset = b.labelOffset;
     root.AddComponent<Enemy>().NickNameLabel = label;
 
@@ -458,10 +463,11 @@ AnnouncerUI& MakeBanner(const ContentFile& f, SceneObject& canvas) {
 
 void JoinBots(const Level& level) {
     const ContentFile f = ContentFile::Load("bots");
-    // Bots pass through one another: in corridors a cell wide two of them could otherwise
-    // hold each other up for good.
+    // Bots pass through one another and through the player: in corridors a cell wide two
+    // racers could otherwise hold each other up for good. They still see each other.
     const int botLayer = f.Get<int>("bot/layer");
-    platform::Physics2D::IgnoreLayerCollision(botLayer, botLayer);
+    for (int layer : f.Get<std::vector<int>>("bot/passThroughLayers"))
+        platform::Physics2D::IgnoreLayerCollision(botLayer, layer);
 
     SceneObject& roster = SceneObject::Create("Bots");
     roster.AddComponent<NickNamesContainer>().NickNames = ReadNickNames(f);

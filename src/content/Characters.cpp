@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/MazeContent.h"
+#include "content/ViewConeContent.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -150,7 +151,7 @@ void AddExplosion(SceneObject& root, PlayerDeath& death, const Shared& s, Color 
 }
 
 void BuildCharacter(SceneObject& root, const CharacterSpec& c, const Shared& s,
-                    const AbilityContent& abilities) {
+                    const AbilityContent& abilities, const ContentFile& viewcone) {
     root.tag = "Player";
     root.layer = 9;
     root.transform().SetLocalScale({s.scale, s.scale, 1});
@@ -186,6 +187,7 @@ void BuildCharacter(SceneObject& root, const CharacterSpec& c, const Shared& s,
 
     AddExplosion(root, death, s, c.color);
     AddPointLight(root, s);
+    AddViewCone(root, viewcone);
 }
 
 }  // namespace
@@ -315,6 +317,7 @@ std::vector<platform::Template> CharacterTemplates(const ContentFile& file) {
     const Shared shared = ReadShared(file);
     const float mass = ReadPositive(file, "body/mass");
     const AbilityContent abilities(file);
+    const ContentFile viewcone = ContentFile::Load("viewcone");
     const auto& list = file.At("characters");
     if (!list.is_array() || list.empty())
         throw ContentError(file.name() + ": key 'characters' expected a list of characters");
@@ -324,8 +327,8 @@ std::vector<platform::Template> CharacterTemplates(const ContentFile& file) {
         const auto entry =
             ContentFile::FromJson(file.name() + " characters/" + std::to_string(i), list[i]);
         const CharacterSpec spec = ReadCharacter(entry, mass);
-        out.emplace_back(spec.name, [spec, shared, abilities](SceneObject& root) {
-            BuildCharacter(root, spec, shared, abilities);
+        out.emplace_back(spec.name, [spec, shared, abilities, viewcone](SceneObject& root) {
+            BuildCharacter(root, spec, shared, abilities, viewcone);
         });
     }
     return out;

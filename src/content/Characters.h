@@ -53,7 +53,7 @@ private:
 /// The character templates, character 0 first. Each builds a character as the profile stores
 /// it: tagged "Player", a dynamic body with frozen rotation, a circle collider sized for the
 /// spawn scale, the sprite, steering, status, health, death with its explosion, the ability
-/// and a switched-off "Point Light" child.
+/// and a switched-off "Point Light" child, and the view cone, switched off until the spawn.
 std::vector<platform::Template> CharacterTemplates();
 /// As above from the given content; throws a ContentError naming the key of a bad value.
 std::vector<platform::Template> CharacterTemplates(const platform::ContentFile& characters);

@@ -4,6 +4,7 @@
 #include "content/RoundContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "content/ViewConeContent.h"
 #include "platform/SceneObject.h"
 #include "scenes/SceneMusic.h"
 
@@ -18,6 +19,7 @@ void BuildGameScene() {
     BuildPlayerHud(level);
     BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
     JoinBots(level);
+    JoinViewCone(level);
     platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }

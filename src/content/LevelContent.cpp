@@ -116,6 +116,7 @@ platform::SpriteRenderer& Bar(SceneObject& parent, const char* name, const Conte
     s.color = ReadColor(f, key + "/color");
     s.sortingLayer = f.Get<std::string>(key + "/sortingLayer");
     s.sortingOrder = f.Get<int>(key + "/sortingOrder");
+    s.unlit = f.Get<bool>(key + "/unlit", false);
     return s;
 }
 

@@ -100,6 +100,7 @@ struct LampLook {
     Color color;
     float intensity = 1, innerRadius = 0, outerRadius = 1;
     uint32_t shadowMask = 0;  ///< layers whose colliders stop the light
+    bool insideMaskOnly = false;
 };
 
 LampLook ReadLamp(const ContentFile& f, const std::string& key) {
@@ -111,6 +112,7 @@ LampLook ReadLamp(const ContentFile& f, const std::string& key) {
                                "/shadowLayers' expected layers 0 to 31");
         look.shadowMask |= 1u << layer;
     }
+    look.insideMaskOnly = f.Get<bool>(key + "/insideMaskOnly", false);
     return look;
 }
 
@@ -258,6 +260,7 @@ platform::Light2D& AddLight(SceneObject& obj, const LampLook& look) {
     l.innerRadius = look.innerRadius;
     l.outerRadius = look.outerRadius;
     l.shadowMask = look.shadowMask;
+    l.insideMaskOnly = look.insideMaskOnly;
     return l;
 }
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "bots/FieldOfView.h"
+#include "bots/FieldOfViewSpectator.h"
+#include "content/LevelContent.h"
 #include "platform/SceneObject.h"
-#include "platform/render/Light2D.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/CameraFollow.h"
 
 namespace game {
 namespace {
@@ -73,10 +75,9 @@ FieldOfView& AddViewCone(platform::SceneObject& character, const ContentFile& f)
     return fov;
 }
 
-platform::SceneObject& AddDarkness(const ContentFile& f) {
-    auto& obj = platform::SceneObject::Create("Darkness");
-    obj.AddComponent<platform::AmbientLight2D>().color = ReadColor(f, "darkness/color");
-    return obj;
+void JoinViewCone(const Level& level) {
+    auto& spectator = level.camera->AddComponent<FieldOfViewSpectator>();
+    spectator.follow = level.camera->GetComponent<CameraFollow>();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The player's view cone and the darkness it lifts, from assets/content/viewcone.json.
+// The player's view cone, from assets/content/viewcone.json.
 #include "platform/Content.h"
 
 namespace platform {
@@ -9,6 +9,7 @@ class SceneObject;
 namespace game {
 
 class FieldOfView;
+struct Level;
 
 /// Gives `fov` the sweep's settings: reach, width, obstacle layers, density and edge search.
 void ConfigureFieldOfView(FieldOfView& fov, const platform::ContentFile& viewcone);
@@ -19,7 +20,7 @@ void ConfigureFieldOfView(FieldOfView& fov, const platform::ContentFile& viewcon
 /// the darkness. Call it from the template's builder.
 FieldOfView& AddViewCone(platform::SceneObject& character, const platform::ContentFile& viewcone);
 
-/// The darkness layer of a round: everything drawn dark but for lights and the view.
-platform::SceneObject& AddDarkness(const platform::ContentFile& viewcone);
+/// The round's side of the cone: the bot the camera spectates stays visible outside it.
+void JoinViewCone(const Level& level);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "bots/FieldOfView.h"
 #include "maze/MazeGenerator.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
@@ -106,7 +107,7 @@ void PlayerHolder::SpawnPlayer() {
         controls->MainCamera = platform::FindObjectOfType<CameraFollow>();
     }
 
-    // NOTE: with the view cone, enable the character's FieldOfView here.
+    if (auto* fov = c->GetComponent<FieldOfView>()) fov->SetEnabled(true);
 
     if (SceneObject* light = c->FindChild("Point Light")) light->SetActive(true);
 

@@ -97,6 +97,7 @@ TEST_F(MazeContentTest, CellTemplate_HasEveryPartTheCellNeeds) {
         EXPECT_EQ(lamp->cell.get(), &cell);
         ASSERT_NE(lamp->GetComponent<Light2D>(), nullptr);
         EXPECT_EQ(lamp->GetComponent<Light2D>()->shadowMask, 1u << 8) << "stops at walls";
+        EXPECT_TRUE(lamp->GetComponent<Light2D>()->insideMaskOnly) << "lights only the view";
     }
     // Designed in the up-left corner.
     EXPECT_LT(lamps[0]->transform().localPosition().x, 0);

@@ -1,10 +1,9 @@
-// The view cone as characters carry it, the round's darkness, and bad values in viewcone.json.
+// The view cone as characters carry it, and bad values in viewcone.json.
 #include <fstream>
 
 #include "EngineFixture.h"
 #include "bots/FieldOfView.h"
 #include "content/ViewConeContent.h"
-#include "platform/render/Light2D.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -41,9 +40,6 @@ TEST_F(EngineTest, ViewConeContent_ASwitchedOffConeWithItsHolderAtTheOrigin) {
     EXPECT_TRUE(holder.activeSelf());
     Step();
     EXPECT_EQ(fov->raysCast(), fov->stepCount + 1);
-
-    SceneObject& dark = game::AddDarkness(f);
-    ASSERT_NE(dark.GetComponent<AmbientLight2D>(), nullptr);
 }
 
 TEST(ViewConeContent, BadValuesNameTheirKey) {

@@ -23,6 +23,9 @@ public:
     uint32_t shadowMask = 0;
     /// Rays of the shadow outline, evenly spread around the light.
     int shadowRays = 96;
+    /// Lights only inside sprite masks (the view cone): a lamp the player cannot see from
+    /// where they stand lights nothing they can see.
+    bool insideMaskOnly = false;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -18,6 +18,8 @@ public:
 
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
+    /// Drawn after the darkness layer, at full brightness: for what must read in the dark.
+    bool unlit = false;
 
     /// Inside some enabled camera's view rectangle, as of this frame's visibility pass.
     bool isVisible() const { return visible_; }

@@ -4,11 +4,9 @@
 #include "platform/Color.h"
 #include "platform/Math.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteMaskInteraction.h"
 
 namespace platform {
-
-/// How a sprite interacts with sprite masks (SpriteMask, and mesh renderers marked as masks).
-enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 /// Draws one sprite at its object's transform. Sprites are named (see render/Sprites.h) and
 /// drawn procedurally by the backend at start-up.

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/render/Registry.h"
+#include "platform/render/SpriteMaskInteraction.h"
 
 namespace platform {
 
@@ -29,6 +30,8 @@ public:
     float worldUnitsPerPixel = 0.01f;
     std::string sortingLayer = "Labels";
     int sortingOrder = 0;
+    /// Like a sprite's: a bot's name shows only where its bot does.
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -29,6 +29,7 @@ struct Item {
     Kind kind;
     Component* what;
     SpriteMaskInteraction mask;
+    bool unlit = false;
 };
 
 View MakeView(const Backend& b, const Camera& cam) {
@@ -143,7 +144,8 @@ void Gather(RenderWorld& world, const View& view, std::vector<Item>& items) {
                   r.serial(),
                   Kind::Sprite,
                   &r,
-                  SpriteMaskInteraction::None};
+                  SpriteMaskInteraction::None,
+                  r.unlit};
         if (auto* sr = dynamic_cast<SpriteRenderer*>(&r)) {
             item.mask = sr->maskInteraction;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
@@ -163,7 +165,7 @@ void Gather(RenderWorld& world, const View& view, std::vector<Item>& items) {
         if (!Rect::Centered(at, {2 * reach, 2 * reach}).Overlaps(view.world)) return;
         // Labels sort after everything else of equal layer and order: they name what they are on.
         items.push_back({SortingLayers::IndexOf(t.sortingLayer), t.sortingOrder, ~0ull, Kind::Label,
-                         &t, SpriteMaskInteraction::None});
+                         &t, t.maskInteraction});
     });
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -295,16 +297,42 @@ void DrawLight(Backend& b, const View& view, Light2D& light) {
     }
 }
 
-void DrawDarkness(Backend& b, const View& view, RenderWorld& world, const AmbientLight2D& ambient) {
+void DrawDarkness(Backend& b, const View& view, RenderWorld& world, const AmbientLight2D& ambient,
+                  std::vector<SDL_Vertex>& masks, bool& masksReady) {
     SDL_Renderer* r = b.renderer;
     b.SetTarget(b.lightTarget);
     SDL_Color a = ToSdl(ambient.color);
     SDL_SetRenderDrawColor(r, a.r, a.g, a.b, 255);
     SDL_RenderClear(r);
+    bool anyMasked = false;
     world.lights.ForEach([&](Light2D& l) {
-        if (!l.IsDying()) DrawLight(b, view, l);
+        if (l.IsDying()) return;
+        if (l.insideMaskOnly)
+            anyMasked = true;
+        else
+            DrawLight(b, view, l);
     });
     b.Flush();
+    if (anyMasked) {
+        if (!masksReady) {
+            masks = MaskTriangles(world, view);
+            masksReady = true;
+        }
+        // Gathered on their own, then added to the darkness layer through the masks only.
+        if (!masks.empty()) {
+            b.SetTarget(b.layerTarget);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            world.lights.ForEach([&](Light2D& l) {
+                if (!l.IsDying() && l.insideMaskOnly) DrawLight(b, view, l);
+            });
+            b.Flush();
+            b.SetTarget(b.lightTarget);
+            SDL_SetTextureBlendMode(b.layerTarget, SDL_BLENDMODE_ADD);
+            SDL_RenderGeometry(r, b.layerTarget, masks.data(), static_cast<int>(masks.size()),
+                               nullptr, 0);
+        }
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_ADD);
     world.renderers.ForEach([&](Renderer& rr) {
         auto* mr = dynamic_cast<MeshRenderer*>(&rr);
@@ -315,6 +343,20 @@ void DrawDarkness(Backend& b, const View& view, RenderWorld& world, const Ambien
     b.SetTarget(b.worldTarget);
     SDL_SetTextureBlendMode(b.lightTarget, SDL_BLENDMODE_MOD);
     SDL_RenderCopy(r, b.lightTarget, nullptr, nullptr);
+}
+
+/// Draws items in order, each run of equal mask interaction at once.
+void DrawItems(Backend& b, const View& view, RenderWorld& world, const Item* first,
+               const Item* last, std::vector<SDL_Vertex>& masks, bool& masksReady) {
+    for (const Item* i = first; i != last;) {
+        const Item* j = i + 1;
+        while (j != last && j->mask == i->mask) ++j;
+        if (i->mask == SpriteMaskInteraction::None)
+            for (const Item* k = i; k != j; ++k) Draw(b, view, *k);
+        else
+            DrawMaskedRun(b, view, world, i, j, masks, masksReady);
+        i = j;
+    }
 }
 
 }  // namespace
@@ -330,21 +372,24 @@ void DrawWorld(Backend& b, RenderWorld& world, Camera& camera) {
     static thread_local std::vector<Item> items;
     items.clear();
     Gather(world, view, items);
+    // What must read in the dark comes after the darkness layer, in its own sorting order.
+    const Item* all = items.data();
+    const Item* end = all + items.size();
+    const Item* unlit = all + (std::stable_partition(items.begin(), items.end(),
+                                                     [](const Item& it) { return !it.unlit; }) -
+                               items.begin());
     std::vector<SDL_Vertex> masks;
     bool masksReady = false;
-    for (size_t i = 0; i < items.size();) {
-        size_t j = i + 1;
-        while (j < items.size() && items[j].mask == items[i].mask) ++j;
-        if (items[i].mask == SpriteMaskInteraction::None)
-            for (size_t k = i; k < j; ++k) Draw(b, view, items[k]);
-        else
-            DrawMaskedRun(b, view, world, &items[i], &items[0] + j, masks, masksReady);
-        i = j;
-    }
+    DrawItems(b, view, world, all, unlit, masks, masksReady);
     b.Flush();
     if (AmbientLight2D* ambient =
             world.ambients.Find([](AmbientLight2D& a) { return !a.IsDying(); }))
-        DrawDarkness(b, view, world, *ambient);
+        DrawDarkness(b, view, world, *ambient, masks, masksReady);
+    if (unlit != end) {
+        b.SetTarget(b.worldTarget);
+        DrawItems(b, view, world, unlit, end, masks, masksReady);
+        b.Flush();
+    }
 
     b.SetTarget(nullptr);
     SDL_SetTextureBlendMode(b.worldTarget, SDL_BLENDMODE_NONE);
