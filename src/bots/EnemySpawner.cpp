@@ -1,8 +1,11 @@
 #include "bots/EnemySpawner.h"
 
+#include <algorithm>
+
 #include "bots/Enemy.h"
 #include "bots/EnemyAI.h"
 #include "bots/EnemyDeath.h"
+#include "bots/EnemyView.h"
 #include "bots/LoadingPlayerList.h"
 #include "maze/MazeGenerator.h"
 #include "platform/Log.h"
@@ -40,6 +43,8 @@ platform::Routine EnemySpawner::Spawn() {
     }
     if (!tracking_ && !spawned.empty()) {
         tracking_ = true;
+        searchesBefore_ = EnemyAI::searches;
+        raysBefore_ = EnemyView::raysCast;
         StartRoutine(Track());
     }
     co_await platform::NextFrame{};
@@ -62,7 +67,14 @@ void EnemySpawner::SpawnOne(const platform::Template& tpl) {
     pool.erase(pool.begin() + k);
     if (auto* enemy = bot.GetComponent<Enemy>()) enemy->SetNickName(name);
     if (auto* death = bot.GetComponent<EnemyDeath>()) death->EnemySpawner = this;
-    spawned.push_back({name, bot, at, {}, false});
+    const auto* ai = bot.GetComponent<EnemyAI>();
+    spawned.push_back({name,
+                       ai ? EnemyAI::BehaviorName(ai->EnemyBehavior) : "",
+                       ai ? ai->abilityName : "",
+                       bot,
+                       at,
+                       {},
+                       false});
     LogSpawn(bot, name);
 }
 
@@ -76,6 +88,21 @@ platform::Routine EnemySpawner::Track() {
             }
         co_await platform::WaitSeconds{kTrackInterval};
     }
+}
+
+void EnemySpawner::PhysicsStep() {
+    if (!tracking_) return;
+    // Every brain, eye and agent of this step has run or will run before the next call: the
+    // difference between two calls is one step's worth, whatever the order within a step.
+    const uint64_t searches = EnemyAI::searches - searchesBefore_;
+    const uint64_t rays = EnemyView::raysCast - raysBefore_;
+    searchesBefore_ = EnemyAI::searches;
+    raysBefore_ = EnemyView::raysCast;
+    ++stepCost.steps;
+    stepCost.searches += searches;
+    stepCost.rays += rays;
+    stepCost.mostSearches = std::max(stepCost.mostSearches, searches);
+    stepCost.mostRays = std::max(stepCost.mostRays, rays);
 }
 
 void EnemySpawner::Died(const std::string& nickName) {

@@ -2,6 +2,7 @@
 // Creates the round's bots in one frame, each at a random cell centre with a name taken from
 // the loading list, and relays their deaths to whoever listens (the banner).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     /// What the tools know of one bot created here, kept after the bot is gone.
     struct SpawnRecord {
         std::string name;
+        std::string behaviour, ability;  ///< as the bot was made
         platform::Ref<platform::SceneObject> bot;
         platform::Vec2 spawn;
         /// [game time, x, y] every `kTrackInterval` seconds while the bot exists.
@@ -46,10 +48,21 @@ public:
     static constexpr float kTrackInterval = 0.5f;
     std::vector<SpawnRecord> spawned;
 
+    /// The bots' cost per physics step, over the steps since the first bot was made: path
+    /// searches of their agents and rays of their eyes. For the tools.
+    struct StepCost {
+        long steps = 0;
+        uint64_t searches = 0, rays = 0;
+        uint64_t mostSearches = 0, mostRays = 0;
+    };
+    StepCost stepCost;
+
     /// Picks the name pool and creates every bot now; wired to the level-ready event.
     void SpawnEnemy();
     /// Records `nickName` as the last to die and tells the listeners.
     void Died(const std::string& nickName);
+
+    void PhysicsStep() override;
 
 private:
     platform::Routine Spawn();
@@ -59,6 +72,7 @@ private:
     bool poolChosen_ = false;
     bool poolIsNicks_ = false;
     bool tracking_ = false;
+    uint64_t searchesBefore_ = 0, raysBefore_ = 0;
 };
 
 }  // namespace game

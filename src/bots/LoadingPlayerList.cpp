@@ -35,6 +35,7 @@ void LoadingPlayerList::AddPlayer() {
     std::string name = std::move(unUsedNickNames[k]);
     unUsedNickNames.erase(unUsedNickNames.begin() + k);
     UsedNickNames.push_back(name);
+    listedNames.push_back(name);
 
     if (playerCellTemplate) {
         const int n = playerCount;

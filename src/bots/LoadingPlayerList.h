@@ -24,6 +24,10 @@ public:
     /// Listed names in listing order; the spawner takes the bots' names out of this very list.
     std::vector<std::string> UsedNickNames;
 
+    /// Every name listed, in listing order, kept whole for the tools (UsedNickNames is
+    /// emptied by the spawner).
+    std::vector<std::string> listedNames;
+
     /// Lists one more name. With the pool empty it logs and lists nothing.
     void AddPlayer();
 

@@ -464,10 +464,11 @@ AnnouncerUI& MakeBanner(const ContentFile& f, SceneObject& canvas) {
 
 void JoinBots(const Level& level) {
     const ContentFile f = ContentFile::Load("bots");
-    // Bots pass through one another: in corridors a cell wide two of them could otherwise
-    // hold each other up for good.
+    // Bots pass through one another and through the player: in corridors a cell wide two
+    // racers could otherwise hold each other up for good. They still see each other.
     const int botLayer = f.Get<int>("bot/layer");
-    platform::Physics2D::IgnoreLayerCollision(botLayer, botLayer);
+    for (int layer : f.Get<std::vector<int>>("bot/passThroughLayers"))
+        platform::Physics2D::IgnoreLayerCollision(botLayer, layer);
 
     SceneObject& roster = SceneObject::Create("Bots");
     roster.AddComponent<NickNamesContainer>().NickNames = ReadNickNames(f);

@@ -129,6 +129,7 @@ TEST_F(Spawning, EnemyDeath_ReportsOnceLeavesItsEffectAndSceneBotsStaySilent) {
     spawner->EnemyTemplates = {withEffect};
     spawner->SpawnEnemy();
     SceneObject& bot = *Bots().front();
+    Ref<SceneObject> alive = bot;
     auto& death = *bot.GetComponent<EnemyDeath>();
     death.OnEnemyDeath.AddListener([&] { ++botEvents; });
     Ref<SceneObject> effect = death.ParticleSystem;
@@ -141,7 +142,7 @@ TEST_F(Spawning, EnemyDeath_ReportsOnceLeavesItsEffectAndSceneBotsStaySilent) {
     EXPECT_EQ(spawner->lastDied, "Rex");
     EXPECT_TRUE(death.IsDead());
     Step();
-    EXPECT_FALSE(Ref<SceneObject>(bot)) << "gone at the end of the frame";
+    EXPECT_FALSE(alive) << "gone at the end of the frame";
     ASSERT_TRUE(effect) << "the effect stays to play out";
     EXPECT_EQ(effect->parent(), nullptr);
     EXPECT_EQ(effect->transform().position(), effectAt);

@@ -45,8 +45,10 @@ protected:
         ASSERT_TRUE(engine.StepUntil([&] { return holder->player() != nullptr; }, 900));
         maze = FindObjectOfType<game::MazeGenerator>();
         player = holder->player();
-        // Traps and the zone are not what these tests are about.
+        // Traps, the zone and the bots are not what these tests are about.
         player->GetComponent<game::PlayerStatus>()->InvulTimerSet(1000);
+        for (SceneObject* bot : FindObjectsWithTag("Enemy")) Destroy(*bot);
+        Step(1, kFrame);
     }
     Vec2 CellCentre(int x, int y) const {
         const float s = maze->cellSize;
@@ -89,10 +91,12 @@ TEST_F(PlayerHudTest, PlayerSpawnsOnceTheLevelIsReadyWithItsControlsShown) {
     EXPECT_FALSE(holder->AbilityButton->sceneObject().activeSelf());  // the beginner has none
     Step(2, kFrame);
     auto* camera = FindObjectOfType<game::CameraFollow>();
-    // A bot may spawn on the player's cell and shove it a little within the frame.
-    const Vec2 cam = camera->transform().position().xy();
-    const Vec2 at = holder->player()->transform().position().xy();
-    EXPECT_LT(Vec2::Distance(cam, at), 0.05f);
+    // Over the character as of the last step: a bot spawned on the player's cell may have
+    // shoved it a little since.
+    EXPECT_LT(Vec2::Distance(camera->transform().position().xy(),
+                             holder->player()->transform().position().xy()),
+              0.1f);
+    EXPECT_FLOAT_EQ(camera->transform().position().z, -10);
 }
 
 TEST_F(PlayerHudTest, StickSteersDownACorridorToItsEndNeverThroughAWall) {

@@ -49,8 +49,14 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
     GridGraph* graph = FirstGridGraph();
     if (!graph) return false;
     graph->FlushUpdates();  // a search sees every update asked for before it
-    auto start = graph->NearestWalkable(from, snapRings);
-    auto goal = graph->NearestWalkable(to, snapRings);
+    // An end stays on its own node while that is walkable: a point a hair inside a node's edge
+    // can lie nearer the next node's centre, and snapping there would stop a walker short.
+    auto snap = [&](Vec2 p) -> std::optional<GridPoint> {
+        if (graph->IsOnGrid(p) && graph->IsWalkable(graph->NodeAt(p))) return graph->NodeAt(p);
+        return graph->NearestWalkable(p, snapRings);
+    };
+    auto start = snap(from);
+    auto goal = snap(to);
     if (!start || !goal) return false;
     path.result = search_.Find(*graph, *start, *goal, path.nodes);
     path.found = path.result.found;

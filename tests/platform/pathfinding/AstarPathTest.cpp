@@ -1,4 +1,6 @@
 // The path-finding instance: which one is active, its first graph, world-point requests.
+#include <cmath>
+
 #include "EngineFixture.h"
 #include "GridMaps.h"
 #include "platform/pathfinding/AstarPath.h"
@@ -57,12 +59,7 @@ protected:
         // 8 x 6 nodes of half a unit: x centres -1.75 ... 1.75, y centres -1.25 ... 1.25.
         map.Apply(*grid, 0.5f);
     }
-    AsciiMap map{{"........",
-                  ".######.",
-                  "......#.",
-                  "####..#.",
-                  "......#.",
-                  "......#."}};
+    AsciiMap map{{"........", ".######.", "......#.", "####..#.", "......#.", "......#."}};
     AstarPath* astar = nullptr;
     GridGraph* grid = nullptr;
     Path path;
@@ -104,4 +101,20 @@ TEST_F(AstarPathSearch, AstarPath_UnreachableGoalGivesNoPath) {
     EXPECT_FALSE(path.found);
     EXPECT_TRUE(path.nodes.empty());
     EXPECT_TRUE(path.vectorPath.empty());
+}
+
+// A point a hair inside a node's edge lies nearer the next node's centre; on a walkable node
+// it is still the path's end, not that neighbour's centre.
+TEST_F(AstarPathSearch, AstarPath_AnEndOnAWalkableNodeStaysOnIt) {
+    int y = 0;
+    while (!(grid->IsWalkable({4, y}) && grid->IsWalkable({5, y}) && grid->IsWalkable({3, y}))) ++y;
+    const float edge = grid->NodePosition({5, y}).x - 0.25f;  // between nodes 4 and 5
+    const float rowY = grid->NodePosition({5, y}).y;
+    for (const Vec2 goal : {Vec2{std::nextafter(edge, 0.f), rowY},
+                            Vec2{std::nextafter(edge, 2.f), rowY}, Vec2{edge, rowY + 0.1f}}) {
+        SCOPED_TRACE(testing::Message() << goal.x);
+        ASSERT_TRUE(astar->SearchPath(grid->NodePosition({0, y}), goal, path));
+        EXPECT_EQ(path.vectorPath.back(), goal);
+        EXPECT_EQ(path.nodes.back(), grid->NodeAt(goal));
+    }
 }

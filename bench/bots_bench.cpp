@@ -1,0 +1,177 @@
+// The bots' share of a physics step in a real round: the game scene at difficulty 4 (a 24 x 24
+// maze with its traps) with the roster's 26 bots, against the same scene without bots, after
+// five seconds of warm-up. Also: a step in which every bot re-plans at once, twice the bots,
+// and heap allocations in the bots' eyes and brains.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bots/EnemyAI.h"
+#include "bots/EnemySpawner.h"
+#include "bots/EnemyView.h"
+#include "content/RoundSetup.h"
+#include "content/Scenes.h"
+#include "maze/MazeActivator.h"
+#include "platform/Platform.h"
+#include "platform/SceneManager.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+constexpr double kStep = 0.02;  // one physics step per frame
+
+/// A round of the real game scene, stepped past the level's readiness and a warm-up.
+struct Round {
+    Engine engine;
+    game::EnemySpawner* spawner = nullptr;
+
+    /// `bots`: -1 the roster; 0 none; n the roster's templates repeated up to n bots.
+    explicit Round(int bots) {
+        Random::InitState(4);
+        game::TheRoundSetup() = game::RoundSetup{};
+        game::TheRoundSetup().difficulty = 4;
+        game::RegisterScenes();
+        SceneManager::LoadSceneImmediately(game::kGameScene);
+        spawner = FindObjectOfType<game::EnemySpawner>();
+        if (!spawner) return;
+        if (bots == 0) spawner->EnemyTemplates.clear();
+        if (bots > 0) {
+            auto roster = spawner->EnemyTemplates;
+            spawner->EnemyTemplates.clear();
+            for (int i = 0; i < bots; ++i)
+                spawner->EnemyTemplates.push_back(roster[i % roster.size()]);
+            // The loading list names 27: more bots take test names.
+            spawner->test = true;
+            for (int i = 0; i < bots; ++i) spawner->nicks.push_back("bot" + std::to_string(i));
+        }
+        auto* activator = FindObjectOfType<game::MazeActivator>();
+        bool ready = false;
+        activator->MazeActivationFinished.AddListener([&ready] { ready = true; });
+        for (int i = 0; i < 20000 && !ready; ++i) engine.Step(kStep);
+        for (int i = 0; i < 250; ++i) engine.Step(kStep);  // five seconds of warm-up
+    }
+    std::vector<game::EnemyAI*> Brains() const { return FindObjectsOfType<game::EnemyAI>(); }
+
+    /// Microseconds of each of `n` steps.
+    std::vector<double> Time(int n) {
+        std::vector<double> us;
+        us.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Clock::now();
+            engine.Step(kStep);
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        return us;
+    }
+};
+
+double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+constexpr int kSamples = 1500;
+
+/// Per-step cost with the roster's bots and without them; the counters carry the bots' share.
+void BM_BotsShareOfAStep(benchmark::State& state) {
+    const int bots = static_cast<int>(state.range(0));
+    Round base(0), round(bots);
+    const int made = static_cast<int>(round.Brains().size());
+    std::vector<double> withBots, without;
+    for (auto _ : state) {
+        without = base.Time(kSamples);
+        withBots = round.Time(kSamples);
+    }
+    state.counters["bots"] = made;
+    state.counters["base_mean_us"] = Mean(without);
+    state.counters["base_p99_us"] = Percentile(without, 0.99);
+    state.counters["mean_us"] = Mean(withBots);
+    state.counters["p99_us"] = Percentile(withBots, 0.99);
+    state.counters["share_mean_us"] = Mean(withBots) - Mean(without);
+    state.counters["share_p99_us"] = Percentile(withBots, 0.99) - Percentile(without, 0.99);
+}
+BENCHMARK(BM_BotsShareOfAStep)->Arg(-1)->Arg(52)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A step in which every bot gets a new walk, so each of them searches a path in it.
+void BM_EveryBotReplansInOneStep(benchmark::State& state) {
+    Round base(0), round(-1);
+    auto brains = round.Brains();
+    const double baseMean = Mean(base.Time(500));
+    std::vector<double> us;
+    const auto searchesBefore = game::EnemyAI::searches;
+    int steps = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 40; ++k) {
+            for (game::EnemyAI* ai : brains) {
+                const int x = Random::Range(-11, 12), y = Random::Range(-11, 12);
+                ai->AddTask({game::EnemyAI::Tasks::Walk, Vec2{2.f * x + 1, 2.f * y + 1}});
+            }
+            const auto before = game::EnemyAI::searches;
+            us.push_back(round.Time(1).front());
+            state.counters["searches_in_step"] =
+                static_cast<double>(game::EnemyAI::searches - before);
+            ++steps;
+            round.Time(10);
+        }
+    }
+    (void)searchesBefore;
+    state.counters["bots"] = static_cast<double>(brains.size());
+    state.counters["step_mean_us"] = Mean(us);
+    state.counters["step_max_us"] = Percentile(us, 1.0);
+    state.counters["over_base_mean_us"] = Mean(us) - baseMean;
+}
+BENCHMARK(BM_EveryBotReplansInOneStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Heap allocations made by the bots' eyes and brains over many steps of a live round.
+void BM_VisionAndBrainAllocations(benchmark::State& state) {
+    Round round(-1);
+    auto brains = round.Brains();
+    long allocations = 0, calls = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 200; ++k) {
+            round.Time(1);
+            const long before = g_allocations.load();
+            for (game::EnemyAI* ai : brains) {
+                ai->view->PhysicsStep();
+                ai->ProcessVision();
+            }
+            allocations += g_allocations.load() - before;
+            ++calls;
+        }
+    }
+    state.counters["allocations_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max(calls, 1L));
+}
+BENCHMARK(BM_VisionAndBrainAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
