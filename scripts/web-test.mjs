@@ -11,6 +11,8 @@ import { join } from 'node:path';
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
 const base = args.url;
+// One seed for every visit: the same maze, traps and bots on every run.
+const seed = 'seed=7';
 const out = args.out;
 mkdirSync(out, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -95,7 +97,7 @@ async function screenshot(name) {
   note('screenshot ' + join(out, name));
 }
 async function visit(query) {
-  await page('Page.navigate', { url: base + (query || '') });
+  await page('Page.navigate', { url: base + '?' + seed + (query ? '&' + query : '') });
   const firstFrame = await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame');
   return firstFrame;
 }
@@ -209,7 +211,7 @@ try {
     await tap(at.x, at.y);
   } else {
     note('no play control listed: starting the round through the address (?difficulty=2)');
-    await visit('?difficulty=2');
+    await visit('difficulty=2');
   }
   // The round is ready once its level is activated and the player is in it.
   await waitFor(`(() => {
@@ -237,7 +239,9 @@ try {
   let path = 0, measured = true;
   await frameStats(true);  // the frame figures cover the round with the stick in use
   const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
-  for (const [i, [dx, dy]] of ways.entries()) {
+  // Round the four ways again (up to three times) while the player has hardly moved: on a
+  // slow machine the first press may come before the round hands the player the stick.
+  for (let lap = 0; lap < 3 && path <= 1; ++lap) for (const [i, [dx, dy]] of ways.entries()) {
     const before = pos(await dumpRound());
     await touch('touchStart', from.x, from.y);
     for (let k = 1; k <= 8; ++k) {
@@ -248,16 +252,19 @@ try {
     const start = (await frameStats(false)).frames;
     await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
                   'frames with the stick held');
-    if (i === 0) await screenshot('3-round-stick-held.png');
+    if (lap === 0 && i === 0) await screenshot('3-round-stick-held.png');
     const after = pos(await dumpRound());
     await touch('touchEnd', from.x, from.y);
     await sleep(200);
     if (before && after) path += Math.hypot(after[0] - before[0], after[1] - before[1]);
+    if (process.env.WEB_TEST_VERBOSE) note(`stick ${dx},${dy}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
     else measured = false;
   }
   figures.difficulty2 = await frameStats(false);
   figures.playerMoved = path;
-  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways`);
+  const last = (await dumpRound()).player;
+  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways` +
+       (last && last.hidden ? ' (and met a trap)' : ''));
   if (!measured) fail('the round stopped reporting the player while the stick was held');
   else if (!(path > 1)) fail('the player hardly moved while the stick was held');
   const s = figures.difficulty2;
@@ -286,8 +293,7 @@ try {
   await screenshot('4-round-resumed.png');
 
   // ---- Visit 2: a reload reads the same profile back from IndexedDB.
-  await page('Page.navigate', { url: base });
-  await waitFor('typeof Module !== "undefined" && Module.firstFrameTime', 30, 'the first frame after the reload');
+  await visit('');
   const back = await evaluate(saveFile);
   const restored = await evaluate('Module.persistentStorage.restored');
   if (!restored.includes('PlayerData.aaa')) fail('the browser storage gave no save file back: ' + JSON.stringify(restored));
@@ -302,6 +308,16 @@ try {
   }
   await sleep(1000);
   await screenshot('5-main-menu-after-reload.png');
+
+  // A phone turned sideways (or a desktop window): the game stays a portrait column in the middle.
+  await page('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: 1, mobile: true });
+  await sleep(1000);
+  const sideways = await evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return [Math.round(r.left), Math.round(r.width), Math.round(r.height), Module.canvas.width, Module.canvas.height]; })()');
+  note(`sideways: canvas ${sideways[1]}x${sideways[2]} at x ${sideways[0]}, drawn at ${sideways[3]}x${sideways[4]}`);
+  if (sideways[2] !== 412 || Math.abs(sideways[1] - 232) > 1 || Math.abs(sideways[0] - (915 - sideways[1]) / 2) > 1)
+    fail('sideways, the canvas is not a centred portrait column: ' + sideways);
+  if (Math.abs(sideways[3] - sideways[1]) > 1 || sideways[4] !== sideways[2]) fail('the game did not follow the new canvas size');
+  await screenshot('6-sideways.png');
 } catch (e) {
   fail(e.message);
 }

@@ -1,9 +1,10 @@
 #include <string>
 
 #include "content/Characters.h"
+#include "content/MainMenuControls.h"
 #include "content/RoundSetup.h"
-#include "content/ShopPanel.h"
 #include "content/Scenes.h"
+#include "content/ShopPanel.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
@@ -63,6 +64,8 @@ platform::Template ProfileTemplate() {
         data.Money = money;
         data.Character = character;
         data.UnlockedCharacters = flags;
+        // It fires inside the profile's creation, before the menu exists: only note it here.
+        data.OnFirstAppEnter.AddListener(data, [] { NoteFirstStart(); });
         root.AddComponent<DDOL>();
     });
 }
@@ -130,6 +133,7 @@ void BuildMainMenuScene() {
     platform::SceneObject& canvas = MenuCanvas(file);
     MoneyLabel(file, canvas);
     BuildShop(canvas);
+    BuildMenuControls(canvas);
     platform::SceneObject::Create("Launch Round").AddComponent<LaunchRound>();
     platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "menu";
 }

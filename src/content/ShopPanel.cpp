@@ -181,15 +181,6 @@ StatsManagerUI& StatsPanel(const char* name, SceneObject& parent, const ContentF
     return stats;
 }
 
-std::vector<uint32_t> Prices(const ContentFile& f, size_t characters) {
-    auto prices = f.Get<std::vector<uint32_t>>("prices");
-    if (prices.size() != characters)
-        throw platform::ContentError(f.name() + ": key 'prices' has " +
-                                     std::to_string(prices.size()) + " prices for " +
-                                     std::to_string(characters) + " characters");
-    return prices;
-}
-
 AnimationCurve Curve(const ContentFile& f) {
     AnimationCurve curve;
     curve.smooth = f.Get<bool>("curve/smooth");
@@ -239,12 +230,21 @@ SceneObject& Item(SceneObject& strip, int i, float spacing, const platform::Temp
 
 }  // namespace
 
+std::vector<uint32_t> ShopPrices(const ContentFile& f, size_t characters) {
+    auto prices = f.Get<std::vector<uint32_t>>("prices");
+    if (prices.size() != characters)
+        throw platform::ContentError(f.name() + ": key 'prices' has " +
+                                     std::to_string(prices.size()) + " prices for " +
+                                     std::to_string(characters) + " characters");
+    return prices;
+}
+
 void BuildShop(SceneObject& menuCanvas) {
     ContentFile f = ContentFile::Load("shop");
     auto* container = platform::FindObjectOfType<CharactersContainer>();
     if (!container) throw platform::ContentError("shop: the scene has no CharactersContainer");
     const auto& characters = container->Characters;
-    const auto prices = Prices(f, characters.size());
+    const auto prices = ShopPrices(f, characters.size());
     auto* camera = platform::FindObjectOfType<platform::Camera>();
     // World units per canvas unit, for the model view that stands in the world.
     const float worldPerCanvas =

@@ -13,6 +13,7 @@
 #include "scenes/DEBUG.h"
 #include "scenes/FPSDisplay.h"
 #include "scenes/LayerExtensions.h"
+#include "scenes/MainMenuLightning.h"
 #include "scenes/RotateCounter.h"
 #include "scenes/SliderCount.h"
 #include "scenes/Timer.h"
@@ -213,6 +214,39 @@ TEST_F(DebugTest, MyDebugOwnsCharactersOneToThreeAndLeavesZero) {
     Data& data = *profile.GetComponent<Data>();
     profile.AddComponent<DEBUG>().MyDebug();
     EXPECT_EQ(data.UnlockedCharacters, (std::vector<bool>{false, true, true, true}));
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::EngineTest;
+
+TEST_F(EngineTest, MainMenuLightning_SwingsUpAndBackOnScaledTime) {
+    auto& o = platform::SceneObject::Create("Light");
+    o.SetActive(false);
+    o.transform().SetLocalPosition({0, -3, 0});
+    auto& light = o.AddComponent<game::MainMenuLightning>();
+    light.Path.smooth = false;
+    light.Path.keys = {{0, 0}, {1, 1}};
+    light.time = 1;
+    o.SetActive(true);
+    EXPECT_FLOAT_EQ(light.maxDist, 6);
+    auto y = [&] { return o.transform().localPosition().y; };
+    EXPECT_FLOAT_EQ(y(), -3);
+    Step(4, 0.125);
+    EXPECT_NEAR(y(), 0, 1e-5) << "half way up after half a second";
+    Step(4, 0.125);
+    EXPECT_NEAR(y(), 3, 1e-5) << "at the top after one second";
+    Step(4, 0.125);
+    EXPECT_NEAR(y(), 0, 1e-5) << "half way down";
+    Step(4, 0.125);
+    EXPECT_NEAR(y(), -3, 1e-5) << "back at the start after two seconds, swinging again";
+    platform::Time::SetTimeScale(0);
+    const float paused = y();
+    Step(10, 0.125);
+    EXPECT_EQ(y(), paused) << "stands still while time is stopped";
+    platform::Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The main menu's own controls, wired as the game builds them.
+#include <gtest/gtest.h>
+
+#include "content/RoundSetup.h"
+#include "content/Scenes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "profile/ProfileFixture.h"
+#include "scenes/PlayButton.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+class MainMenuControls : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        game::RegisterScenes();
+    }
+    void OpenMenu() {
+        SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        Step();
+    }
+    Button& ButtonNamed(const std::string& name) {
+        SceneObject* o = Find(name);
+        EXPECT_TRUE(o) << name;
+        return *o->GetComponent<Button>();
+    }
+};
+
+TEST_F(MainMenuControls, AFirstStartOffersTheTutorialOnce) {
+    OpenMenu();
+    SceneObject* offer = Find("TutorialOffer");
+    ASSERT_TRUE(offer) << "the first start offers the tutorial";
+    ButtonNamed("TutorialOfferNo").onClick.Invoke();
+    EXPECT_FALSE(offer->activeSelf());
+    // Later starts, with a save file, are not first starts.
+    for (auto* data : FindObjectsOfType<game::Data>()) Destroy(data->sceneObject());
+    Step();
+    OpenMenu();
+    EXPECT_FALSE(Find("TutorialOffer"));
+}
+
+TEST_F(MainMenuControls, DifficultyArrowsChooseTheNextRoundWithinRange) {
+    game::TheRoundSetup().difficulty = 29;
+    OpenMenu();
+    auto& label = *Find("DifficultyLabel")->GetComponent<Text>();
+    EXPECT_EQ(label.text, "Level 29");
+    for (int i = 0; i < 3; ++i) ButtonNamed("HarderButton").onClick.Invoke();
+    EXPECT_EQ(game::TheRoundSetup().difficulty, 30) << "no further than the last level";
+    EXPECT_EQ(label.text, "Level 30");
+    for (int i = 0; i < 40; ++i) ButtonNamed("EasierButton").onClick.Invoke();
+    EXPECT_EQ(game::TheRoundSetup().difficulty, 1);
+    EXPECT_EQ(label.text, "Level 1");
+    EXPECT_TRUE(Find("PlayButton")->GetComponent<game::PlayButton>());
+}
+
+TEST_F(MainMenuControls, ResetAsksFirstAndClearsTheProfileOnlyWhenConfirmed) {
+    WriteBytes(SaveFile(), ExampleSave());  // 25 coins, character 1
+    OpenMenu();
+    SceneObject* confirm = Find("Canvas")->FindChild("ResetConfirm");  // hidden: Find skips it
+    ASSERT_TRUE(confirm);
+    EXPECT_FALSE(confirm->activeSelf());
+    ButtonNamed("ResetButton").onClick.Invoke();
+    EXPECT_TRUE(confirm->activeSelf());
+    ButtonNamed("ResetConfirmNo").onClick.Invoke();
+    EXPECT_FALSE(confirm->activeSelf());
+    EXPECT_EQ(FindObjectOfType<game::MoneyManager>()->Money(), 25u) << "kept";
+
+    ButtonNamed("ResetButton").onClick.Invoke();
+    ASSERT_TRUE(confirm->activeSelf());
+    ButtonNamed("ResetConfirmYes").onClick.Invoke();
+    Step();
+    EXPECT_EQ(FindObjectOfType<game::MoneyManager>()->Money(), 0u);
+    auto saved = ReadSave(dir.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Money, 0u);
+    EXPECT_EQ(saved->Character, 0u);
+}
+
+}  // namespace
