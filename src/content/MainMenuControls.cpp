@@ -1,6 +1,7 @@
 #include "content/MainMenuControls.h"
 
 #include "content/RoundSetup.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "platform/Content.h"
 #include "platform/SceneObject.h"
@@ -169,6 +170,7 @@ void BuildMenuControls(SceneObject& canvas) {
     Difficulty(canvas, f);
     ResetControl(canvas, f);
     TutorialControls(canvas, f);
+    BuildSettingsControls(canvas, f);
     Lightning(f);
     SceneObject& pace = SceneObject::Create("Pace");
     pace.AddComponent<TargetFrames>();
