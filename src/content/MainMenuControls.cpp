@@ -169,8 +169,9 @@ void BuildMenuControls(SceneObject& canvas) {
     play.onClick.AddListener(playButton, [&playButton] { playButton.OnClick_Play(); });
     Difficulty(canvas, f);
     ResetControl(canvas, f);
-    TutorialControls(canvas, f);
+    // Before the tutorial's offer, which stays over everything on a first start.
     BuildSettingsControls(canvas, f);
+    TutorialControls(canvas, f);
     Lightning(f);
     SceneObject& pace = SceneObject::Create("Pace");
     pace.AddComponent<TargetFrames>();
