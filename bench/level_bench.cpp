@@ -1,0 +1,110 @@
+// A round's level: loading it at difficulty 4, frame by frame, and every saw of its maze
+// running at once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "content/LevelContent.h"
+#include "maze/MazeActivator.h"
+#include "maze/Saw.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 30.0;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Round {
+    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
+    game::Level level;
+    bool ready = false;
+
+    explicit Round(int difficulty) {
+        platform::Random::InitState(2024);
+        level = game::BuildLevel(difficulty);
+        level.activator->MazeActivationFinished.AddListener([this] { ready = true; });
+        // No roster here: the players count as loaded from the start, so that readiness
+        // waits for the maze alone.
+        level.activator->PlayerLoaded();
+    }
+};
+
+/// From StartLevel to MazeActivationFinished at 30 frames a second: the frames it takes and
+/// the dearest of them (the one in which every cell settles included). LEVEL_BENCH_FRAMES=1
+/// lists every frame's milliseconds on stderr.
+void BM_LevelLoadsAtDifficulty4(benchmark::State& state) {
+    long frames = 0, worstAt = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto round = std::make_unique<Round>(4);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        game::StartLevel(round->level);
+        worst = Ms(t0, Clock::now());
+        worstAt = frames = 0;
+        while (!round->ready && frames < 10000) {
+            t0 = Clock::now();
+            round->engine->Step(kDt);
+            const double ms = Ms(t0, Clock::now());
+            ++frames;
+            if (std::getenv("LEVEL_BENCH_FRAMES")) std::fprintf(stderr, "%ld %.3f\n", frames, ms);
+            if (ms > worst) {
+                worst = ms;
+                worstAt = frames;
+            }
+        }
+        state.PauseTiming();
+        round.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["gameSeconds"] = static_cast<double>(frames) * kDt;
+    state.counters["worstFrameMs"] = worst;
+    state.counters["worstFrame"] = static_cast<double>(worstAt);
+}
+BENCHMARK(BM_LevelLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// A ready 24 x 24 level with its grid scanned: the mean frame with every saw running against
+/// the same frames with none, over the run phase.
+void BM_EverySawRunningAtOnce(benchmark::State& state) {
+    double idle = 0, running = 0;
+    size_t saws = 0;
+    constexpr int kFrames = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Round round(4);
+        game::StartLevel(round.level);
+        while (!round.ready) round.engine->Step(kDt);
+        round.level.astar->Scan();
+        round.engine->StepFrames(5, kDt);
+        std::vector<game::Saw*> all = platform::FindObjectsOfType<game::Saw>();
+        saws = all.size();
+        state.ResumeTiming();
+
+        auto t0 = Clock::now();
+        round.engine->StepFrames(kFrames, kDt);
+        idle = Ms(t0, Clock::now()) / kFrames;
+        for (auto* saw : all) saw->Trap();
+        round.engine->StepFrames(20, kDt);  // out of their walls: running
+        t0 = Clock::now();
+        round.engine->StepFrames(kFrames, kDt);
+        running = Ms(t0, Clock::now()) / kFrames;
+    }
+    state.counters["saws"] = static_cast<double>(saws);
+    state.counters["idleFrameMs"] = idle;
+    state.counters["sawFrameMs"] = running;
+    state.counters["sawCostMs"] = running - idle;
+}
+BENCHMARK(BM_EverySawRunningAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
