@@ -12,6 +12,7 @@
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -127,10 +128,11 @@ void BuildRoundEconomy(const Level& level) {
     win.InfoHolder = info;
     MakeExit(f, win);
 
-    // Created switched off so that the offer is wired before the overlay hides it.
-    SceneObject& overlayObject = SceneObject::Create("Die Overlay", level.canvas.get());
+    // A canvas of its own, over the round's interface (banner included). Created switched off
+    // so that the offer is wired before the overlay hides it.
+    SceneObject& overlayObject = SceneObject::Create("Die Overlay");
     overlayObject.SetActive(false);
-    overlayObject.AddComponent<platform::RectTransform>().Stretch();
+    overlayObject.AddComponent<platform::Canvas>().sortingOrder = f.Get<int>("offer/canvasOrder");
     auto& overlay = overlayObject.AddComponent<DieOverlay>();
     overlay._infoHolder = info;
     overlay._content = MakeOffer(f, overlayObject, overlay);
@@ -141,7 +143,7 @@ void BuildRoundEconomy(const Level& level) {
     } else {
         holder->PlayerDeathUI = overlay;
         if (holder->AbilityButton) overlay._ability = holder->AbilityButton->sceneObject();
-        // The player's controls live on the HUD, which the overlay's own object is not under.
+        // The player's controls live on the HUD, on the level's canvas, not on the overlay's.
         if (SceneObject* hud = level.canvas->FindChild("Player HUD"))
             overlay._objs.emplace_back(hud);
     }

@@ -95,3 +95,42 @@ TEST_F(DumpMazeTest, DumpMaze_RefusesBadArguments) {
     }
     EXPECT_EQ(Run("--dump-maze " + (dir / "no" / "such" / "dir.json").string()), 1);
 }
+
+TEST_F(DumpMazeTest, DumpMaze_CoinsLieOnlyInDeadEndsTurnedToTheirOpenSide) {
+    int deadEnds = 0, empty = 0;
+    for (int seed = 1; seed <= 5; ++seed) {
+        const std::string name = std::to_string(seed) + ".json";
+        const auto j = nlohmann::json::parse(
+            Dump(name, "--seed " + std::to_string(seed) + " --difficulty 2"));
+        for (const auto& cell : j["cells"]) {
+            SCOPED_TRACE(cell["name"].get<std::string>() + " of seed " + std::to_string(seed));
+            const bool walls[4] = {cell["up"], cell["right"], cell["down"], cell["left"]};
+            const int standing = walls[0] + walls[1] + walls[2] + walls[3];
+            const auto& spot = cell["coinSpot"];
+            if (standing != 3) {
+                // Any other cell keeps no coins: the spot is gone, or stays empty.
+                if (spot != "gone") {
+                    EXPECT_FALSE(spot["coinsActive"].get<bool>());
+                }
+                continue;
+            }
+            ++deadEnds;
+            ASSERT_TRUE(spot.is_object()) << "a dead end keeps its spot";
+            EXPECT_FALSE(spot["boostBox"].get<bool>());
+            if (!spot["coinsActive"].get<bool>()) {
+                ++empty;
+                continue;
+            }
+            EXPECT_GT(spot["coins"].get<int>(), 0);
+            // The open side: up, right, down, left turn the spot 180, 90, 0, -90 degrees.
+            const float turn[4] = {180, 90, 0, -90};
+            for (int side = 0; side < 4; ++side) {
+                if (!walls[side]) {
+                    EXPECT_FLOAT_EQ(spot["rotationZ"].get<float>(), turn[side]);
+                }
+            }
+        }
+    }
+    ASSERT_GT(deadEnds, 50);
+    EXPECT_NEAR(static_cast<double>(empty) / deadEnds, 0.2, 0.1) << "1 - Chance of them empty";
+}
