@@ -2,7 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <climits>
 #include <memory>
 
@@ -11,6 +14,22 @@
 #include "platform/Platform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -38,12 +57,13 @@ struct World {
 void BM_BuildMazeBackToBack(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto content = platform::ContentFile::Load("maze");
-    long frames = 0;
+    long frames = 0, allocations = 0;
     double syncMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(content);
         world->generator->CellsPerCall = INT_MAX;
+        const long allocationsBefore = g_allocations.load();
         state.ResumeTiming();
         world->generator->GenerateMaze(side, side);
         frames = 0;
@@ -55,12 +75,14 @@ void BM_BuildMazeBackToBack(benchmark::State& state) {
         platform::Physics2D::SyncTransforms();
         syncMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                      .count();
+        allocations = g_allocations.load() - allocationsBefore;
         state.PauseTiming();
         world.reset();  // tearing the scene down is not building it
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["collidersMs"] = syncMs;
+    state.counters["allocsPerCell"] = static_cast<double>(allocations) / (side * side);
     state.SetLabel(std::to_string(side) + " x " + std::to_string(side));
 }
 

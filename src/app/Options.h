@@ -13,8 +13,8 @@ struct Options {
     std::string dataDir;
     int windowWidth = 540;  ///< window (or headless picture) size, portrait by default
     int windowHeight = 960;
-    std::string screenshot;  ///< PNG of the last frame run
-    bool showcase = false;   ///< hidden: a scene showing everything the renderer draws
+    std::string screenshot;         ///< PNG of the last frame run
+    bool showcase = false;          ///< hidden: a scene showing everything the renderer draws
     std::optional<int> difficulty;  ///< the level's difficulty; the maze side is 4 d + 8
     std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
     std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
@@ -27,6 +27,11 @@ struct Options {
     std::string uiScript;             ///< timed interface actions (app/UiScript.h)
     std::string dumpUi;               ///< the controls on screen as JSON after the last frame
 };
+
+/// Whether the save file can live in `dir`: creates the folder when missing, then proves it
+/// writable by making and removing a file in it. False with `problem` set (a few words) when
+/// `dir` names a file, cannot be created or cannot be written.
+bool PrepareDataDir(const std::string& dir, std::string& problem);
 
 /// Reads "X,Y" (each -1..1) into x and y; false for anything else.
 bool ParseStick(const std::string& text, float& x, float& y);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/CommandLineChecks.h"
 #include "app/DumpMaze.h"
 #include "app/Options.h"
 #include "app/RoundDump.h"
@@ -88,18 +89,20 @@ int main(int argc, char** argv) {
     app::Options opt;
     std::string window;
     cli.add_flag("--headless", opt.headless, "Run without a window");
-    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the shared random generator");
-    cli.add_option("--data-dir", opt.dataDir, "Folder of the save file");
-    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
-    cli.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
+    cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(app::Count());
+    cli.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(app::Seed());
+    cli.add_option("--data-dir", opt.dataDir, "Folder of the save file")->check(app::NotEmpty());
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
+        ->check(app::NotEmpty());
+    cli.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file")
+        ->check(app::NotEmpty());
     cli.add_flag("--showcase", opt.showcase)->group("");  // hidden: the renderer's test card
     auto* difficulty = cli.add_option("--difficulty", opt.difficulty,
                                       "Difficulty of the level: its maze is 4 D + 8 cells square")
                            ->check(CLI::Range(0, app::kMaxDifficulty));
     auto* dump = cli.add_option("--dump-maze", opt.dumpMaze,
-                                "Build one maze, write it to this JSON file and exit");
+                                "Build one maze, write it to this JSON file and exit")
+                     ->check(app::NotEmpty());
     auto* rows = cli.add_option("--maze-rows", opt.mazeRows,
                                 "With --dump-maze: rows to ask the maze generator for")
                      ->check(CLI::Range(-app::kMaxMazeSide, app::kMaxMazeSide));
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     cli.add_option("--event-log", opt.eventLog, "Log the round's events to this JSON-lines file");
     cli.add_flag("--mute", opt.mute, "No sound");
     cli.add_option("--character", opt.character, "Play this character for this run (not saved)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(app::Count());
     auto* stick = cli.add_option("--hold-stick", opt.holdStick,
                                  "Hold the joystick at X,Y (each -1..1) from the spawn on");
     cli.add_option("--ui-script", opt.uiScript,
@@ -130,6 +133,9 @@ int main(int argc, char** argv) {
         if (*stick && !app::ParseStick(opt.holdStick, x, y))
             throw CLI::ValidationError("--hold-stick",
                                        "'" + opt.holdStick + "' is not X,Y with each in -1..1");
+        std::string problem;
+        if (!opt.dataDir.empty() && !app::PrepareDataDir(opt.dataDir, problem))
+            throw CLI::ValidationError("--data-dir", problem);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {

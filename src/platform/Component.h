@@ -42,9 +42,9 @@ public:
     void StopAllRoutines();
 
     // Engine calls.
-    virtual void OnCreate() {}        ///< once, when the object is first active
+    virtual void OnCreate() {}  ///< once, when the object is first active
     virtual void OnEnable() {}
-    virtual void OnFirstUpdate() {}   ///< before the first Update or PhysicsStep
+    virtual void OnFirstUpdate() {}  ///< before the first Update or PhysicsStep
     virtual void PhysicsStep() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
@@ -74,8 +74,10 @@ private:
     bool live_ = false;     // between OnEnable and OnDisable
     bool started_ = false;  // OnFirstUpdate has run
     int slot_ = -1;         // index in the engine's registry
+    int typeList_ = -1;     // the engine's list of components of this exact type
+    int typeSlot_ = -1;     // index in that list
     int hookSlots_[static_cast<int>(FrameHook::Count)] = {-1, -1, -1, -1};
-    unsigned hooks_ = 0;    // bit per FrameHook the concrete type overrides
+    unsigned hooks_ = 0;  // bit per FrameHook the concrete type overrides
     int routineCount_ = 0;
 };
 
@@ -86,10 +88,12 @@ constexpr unsigned FrameHooksOf() {
     using Plain = void (Component::*)();
     unsigned m = 0;
     auto bit = [](FrameHook h) { return 1u << static_cast<int>(h); };
-    if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), Plain>) m |= bit(FrameHook::PhysicsStep);
+    if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), Plain>)
+        m |= bit(FrameHook::PhysicsStep);
     if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) m |= bit(FrameHook::Update);
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) m |= bit(FrameHook::LateUpdate);
-    if constexpr (!std::is_same_v<decltype(&T::OnImmediateGui), Plain>) m |= bit(FrameHook::ImmediateGui);
+    if constexpr (!std::is_same_v<decltype(&T::OnImmediateGui), Plain>)
+        m |= bit(FrameHook::ImmediateGui);
     return m;
 }
 

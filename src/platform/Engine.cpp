@@ -22,7 +22,9 @@ void Engine::ForEachObjectIn(SceneObject& o, F&& f) {
 }
 
 /// Whether the frame loop calls this registry slot's component.
-static bool Runs(const Component* c) { return c && c->isActiveAndEnabled() && !c->IsDying(); }
+static bool Runs(const Component* c) {
+    return c && c->isActiveAndEnabled() && !c->IsDying();
+}
 
 Engine::Engine()
     : survivors_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
@@ -44,13 +46,25 @@ Engine& Engine::Current() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
-bool Engine::IsDying(const Component& c) { return c.IsDying(); }
+bool Engine::IsDying(const Component& c) {
+    return c.IsDying();
+}
 
 void Engine::Register(Component& c) {
     c.slot_ = static_cast<int>(registry_.size());
     registry_.push_back(&c);
+    const std::type_index type = typeid(c);
+    auto list = std::find_if(typeLists_.begin(), typeLists_.end(),
+                             [&](const TypeList& l) { return l.type == type; });
+    if (list == typeLists_.end())
+        list = typeLists_.insert(typeLists_.end(), TypeList{type, {}, {}});
+    c.typeList_ = static_cast<int>(list - typeLists_.begin());
+    c.typeSlot_ = static_cast<int>(list->items.size());
+    list->items.push_back(&c);
     for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h)
         if (c.hooks_ & (1u << h)) {
             c.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
@@ -62,6 +76,8 @@ void Engine::Unregister(Component& c) {
     if (c.slot_ < 0) return;
     registry_[c.slot_] = nullptr;
     c.slot_ = -1;
+    typeLists_[c.typeList_].items[c.typeSlot_] = nullptr;
+    c.typeSlot_ = -1;
     for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h)
         if (c.hookSlots_[h] >= 0) {
             hookLists_[h][c.hookSlots_[h]] = nullptr;
@@ -77,6 +93,11 @@ void Engine::CompactRegistry() {
     if (registryHoles_ == 0 || registryHoles_ * 4 < registry_.size()) return;
     std::erase(registry_, nullptr);
     for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->slot_ = static_cast<int>(i);
+    for (TypeList& list : typeLists_) {
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i)
+            list.items[i]->typeSlot_ = static_cast<int>(i);
+    }
     for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
         auto& list = hookLists_[h];
         std::erase(list, nullptr);
@@ -196,7 +217,6 @@ void Engine::ApplicationQuit() {
         if (c.sceneObject().activeInHierarchy()) c.OnApplicationQuit();
     });
 }
-
 
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& f) {
     for (Scene* s : {active_.get(), survivors_.get()})

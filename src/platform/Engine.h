@@ -10,6 +10,7 @@
 //   4. routines whose wait is over resume;
 //   5. LateUpdate, Subsystem::AfterLateUpdate (visibility), OnImmediateGui, Subsystem::Render;
 //   6. deferred destroys, then a pending scene load.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -86,6 +87,13 @@ public:
         for (size_t i = 0; i < registry_.size(); ++i)
             if (Component* c = registry_[i]; c && !IsDying(*c)) f(*c);
     }
+    /// The first component, in creation order, that is a T (or derives from one) and that
+    /// `accept` takes; null when none. Costs the components of matching types, not all.
+    template <class T, class Accept>
+    T* FindFirstOfType(Accept&& accept);
+    /// Calls `f(T&)` on every component that is a T, in creation order.
+    template <class T, class F>
+    void ForEachOfType(F&& f);
     /// Visits every object of every loaded scene, depth first.
     void ForEachObject(const std::function<void(SceneObject&)>& f);
 
@@ -158,6 +166,58 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> pendingAsync_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+
+    // Components by exact type, each list in creation order, so that looking one type up
+    // skips the others. Whether a list's type is a T is learnt from one of its members.
+    struct TypeList {
+        std::type_index type;
+        std::vector<Component*> items;  // null: unregistered, until compaction
+        std::vector<std::pair<std::type_index, bool>> isA;
+    };
+    std::vector<TypeList> typeLists_;
+    template <class T>
+    bool ListIsA(TypeList& list);
 };
+
+template <class T>
+bool Engine::ListIsA(TypeList& list) {
+    for (auto& [type, yes] : list.isA)
+        if (type == typeid(T)) return yes;
+    for (Component* c : list.items)
+        if (c) {
+            bool yes = dynamic_cast<T*>(c) != nullptr;
+            list.isA.emplace_back(typeid(T), yes);
+            return yes;
+        }
+    return false;  // nothing in it to find; asked again once it has members
+}
+
+template <class T, class Accept>
+T* Engine::FindFirstOfType(Accept&& accept) {
+    Component* best = nullptr;
+    for (TypeList& list : typeLists_) {
+        if (!ListIsA<T>(list)) continue;
+        for (Component* c : list.items) {
+            if (!c || IsDying(*c)) continue;
+            if (best && c->slot_ > best->slot_) break;  // later than what another list gave
+            if (!accept(*dynamic_cast<T*>(c))) continue;
+            best = c;
+            break;
+        }
+    }
+    return best ? dynamic_cast<T*>(best) : nullptr;
+}
+
+template <class T, class F>
+void Engine::ForEachOfType(F&& f) {
+    std::vector<Component*> found;
+    for (TypeList& list : typeLists_)
+        if (ListIsA<T>(list))
+            for (Component* c : list.items)
+                if (c && !IsDying(*c)) found.push_back(c);
+    std::sort(found.begin(), found.end(),
+              [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+    for (Component* c : found) f(*dynamic_cast<T*>(c));
+}
 
 }  // namespace platform

@@ -23,21 +23,16 @@ std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
 /// First component of type T on an active object, in creation order; null when none.
 template <class T>
 T* FindObjectOfType() {
-    T* found = nullptr;
-    Engine::Current().ForEachComponent([&](Component& c) {
-        if (found || !c.sceneObject().activeInHierarchy()) return;
-        found = dynamic_cast<T*>(&c);
-    });
-    return found;
+    return Engine::Current().FindFirstOfType<T>(
+        [](Component& c) { return c.sceneObject().activeInHierarchy(); });
 }
 
 /// Every component of type T on active objects, in creation order.
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    Engine::Current().ForEachComponent([&](Component& c) {
-        if (!c.sceneObject().activeInHierarchy()) return;
-        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+    Engine::Current().ForEachOfType<T>([&](T& t) {
+        if (t.sceneObject().activeInHierarchy()) out.push_back(&t);
     });
     return out;
 }

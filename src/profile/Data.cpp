@@ -54,14 +54,17 @@ void Data::LoadCharacter() {
         Log::Error("LoadCharacter: no CharactersContainer with templates; the stored copy stays");
         return;
     }
-    if (Character >= container->Characters.size()) {
+    // A choice this version has no template for (a save from a version with more characters)
+    // plays as character 0 but stays the choice, so that it is written back as it was.
+    uint32_t played = Character;
+    if (played >= container->Characters.size()) {
         Log::Warn("the chosen character " + std::to_string(Character) +
                   " has no template; using character 0");
-        Character = 0;
+        played = 0;
     }
-    const platform::Template& chosen = container->Characters[Character];
+    const platform::Template& chosen = container->Characters[played];
     if (!chosen.valid()) {
-        Log::Error("LoadCharacter: character " + std::to_string(Character) +
+        Log::Error("LoadCharacter: character " + std::to_string(played) +
                    " has an empty template; the stored copy stays");
         return;
     }

@@ -29,7 +29,7 @@ public:
     /// Rebuilds the stored character copy from the chosen template: the old copies stop being
     /// children at once (destroyed at frame end) and the new one, named and tagged "Player"
     /// and switched off, is the profile object's first child when this returns. A choice past
-    /// the templates falls back to character 0.
+    /// the templates plays as character 0 and is kept as it is, so saves write it back.
     void LoadCharacter();
     /// Copies the wallet's amount into Money.
     void UpdateValues();

@@ -87,3 +87,46 @@ TEST_F(ProgramTest, Program_UnwritableScreenshotFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
 }
+
+TEST_F(ProgramTest, Program_CommandLineCasesExitCodesAndMessages) {
+    // Bad values are refused before anything runs, in a few words; a run that could not do
+    // what it was asked for exits 1.
+    const fs::path file =
+        fs::temp_directory_path() / ("mazerace-file-" + std::to_string(::getpid()));
+    std::ofstream(file) << "not a folder";
+    const fs::path fresh =
+        fs::temp_directory_path() / ("mazerace-fresh-" + std::to_string(::getpid())) / "data";
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;  // part of the one line on stderr; empty: nothing to match
+    } cases[] = {
+        {"--headless --frames 0 --seed 18446744073709551615", 0, ""},
+        {"--headless --frames 0 --data-dir " + fresh.string(), 0, ""},
+        {"--seed 18446744073709551616", 2, "--seed: '18446744073709551616' is not a whole number"},
+        {"--seed -1", 2, "--seed: '-1' is not a whole number"},
+        {"--frames -3", 2, "--frames: '-3' is not a whole number of 0 or more"},
+        {"--frames 2.5", 2, "'2.5' is not a whole number of 0 or more"},
+        {"--character -1", 2, "--character: '-1' is not a whole number"},
+        {"--difficulty 31", 2, "--difficulty"},
+        {"--window ''", 2, "--window: must not be empty"},
+        {"--screenshot ''", 2, "--screenshot: must not be empty"},
+        {"--dump-maze ''", 2, "--dump-maze: must not be empty"},
+        {"--data-dir ''", 2, "--data-dir: must not be empty"},
+        {"--data-dir " + file.string(), 2, "is not a folder"},
+        {"--data-dir " + file.string() + "/data", 2, "cannot be created"},
+        {"--data-dir /proc", 2, "cannot be written"},
+        {"--headless --frames 1 --screenshot /dev/full", 1, "screenshot failed: /dev/full"},
+        {"--no-such-flag", 2, "--no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = Program(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.code != 0) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(fresh));  // made at start, as the save will need it
+    fs::remove(file);
+    fs::remove_all(fresh.parent_path());
+}

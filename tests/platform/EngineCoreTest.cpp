@@ -61,7 +61,8 @@ TEST_F(EngineTest, EngineCore_CreatedSwitchedOffRunsOnCreateWhenFirstSwitchedOn)
 
 TEST_F(EngineTest, EngineCore_DisabledComponentStillCreatedButNotUpdated) {
     auto& obj = SceneObject::Create("a");
-    Template tpl("t", [&](SceneObject& root) { root.AddComponent<Recorder>(&log).SetEnabled(false); });
+    Template tpl("t",
+                 [&](SceneObject& root) { root.AddComponent<Recorder>(&log).SetEnabled(false); });
     Instantiate(tpl, {}, 0, &obj);
     Step(2);
     EXPECT_EQ(log, std::vector<std::string>{"create"});
@@ -211,7 +212,8 @@ TEST_F(EngineTest, EngineCore_FirstUpdateWaitsUntilTheComponentGoesLive) {
     };
     const Case cases[] = {
         {"on after three frames", {Nothing, Nothing, Nothing, On, Nothing}, {0, 0, 0, 1, 1}},
-        {"on and off again between frames", {Nothing, OnThenOff, Nothing, On, Nothing},
+        {"on and off again between frames",
+         {Nothing, OnThenOff, Nothing, On, Nothing},
          {0, 0, 0, 1, 1}},
         {"never on", {Nothing, Nothing, Nothing}, {0, 0, 0}},
     };
@@ -238,7 +240,8 @@ TEST_F(EngineTest, EngineCore_FirstUpdateWaitsUntilTheComponentGoesLive) {
 TEST_F(EngineTest, EngineCore_ComponentsKeepRunningWhileManyAroundThemAreDestroyed) {
     std::vector<Ref<CountsUpdates>> all;
     for (int i = 0; i < 200; ++i)
-        all.emplace_back(SceneObject::Create("n" + std::to_string(i)).AddComponent<CountsUpdates>());
+        all.emplace_back(
+            SceneObject::Create("n" + std::to_string(i)).AddComponent<CountsUpdates>());
     Step();
     auto destroy = [&](int i) {
         if (i % 10 != 0 && all[i].alive()) Destroy(all[i]->sceneObject());
@@ -253,8 +256,10 @@ TEST_F(EngineTest, EngineCore_ComponentsKeepRunningWhileManyAroundThemAreDestroy
     auto& late = SceneObject::Create("late").AddComponent<CountsUpdates>();
     Step(2);
     for (int i = 0; i < 200; ++i) {
-        if (i % 10 == 0) EXPECT_EQ(all[i]->updates, 54) << i;
-        else EXPECT_FALSE(all[i]) << i;
+        if (i % 10 == 0)
+            EXPECT_EQ(all[i]->updates, 54) << i;
+        else
+            EXPECT_FALSE(all[i]) << i;
     }
     EXPECT_EQ(late.updates, 2);
     auto found = FindObjectsOfType<CountsUpdates>();
@@ -276,4 +281,42 @@ TEST_F(EngineTest, Transform_SetAsFirstSiblingReordersChildren) {
     EXPECT_EQ(parent.children()[2].get(), &b);
     b.transform().SetAsFirstSibling();
     EXPECT_EQ(&parent.transform().GetChild(0).sceneObject(), &b);
+}
+
+TEST_F(EngineTest, EngineCore_ALongFrameCatchesUpBoundedAndCarriesNoBacklog) {
+    // A stalled frame (a debugger, a slow disk) must not leave steps owed to later frames, or
+    // every following frame would run more steps than it has time for.
+    auto steps = [this] { return engine.clock().physicsSteps; };
+    long before = steps();
+    engine.Step(10.0);
+    const long caughtUp = steps() - before;
+    EXPECT_GE(caughtUp, 15);
+    EXPECT_LE(caughtUp, 17);  // a third of a second of 0.02 s steps
+    for (int i = 0; i < 30; ++i) {
+        before = steps();
+        engine.Step(1.0 / 30.0);
+        EXPECT_LE(steps() - before, 2) << "frame " << i;
+    }
+}
+
+TEST_F(EngineTest, EngineCore_FindersSeeDerivedTypesInCreationOrderAcrossTypes) {
+    // Lookups go by type lists: a base type must still find its derived types, oldest first,
+    // whatever the order the types first appeared in.
+    auto& derivedFirst = SceneObject::Create("derived first");
+    derivedFirst.AddComponent<InheritsUpdates>();
+    auto& base = SceneObject::Create("base");
+    base.AddComponent<CountsUpdates>();
+    auto& derivedLater = SceneObject::Create("derived later");
+    derivedLater.AddComponent<InheritsUpdates>();
+    EXPECT_EQ(&FindObjectOfType<CountsUpdates>()->sceneObject(), &derivedFirst);
+    std::vector<std::string> names;
+    for (auto* c : FindObjectsOfType<CountsUpdates>()) names.push_back(c->sceneObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"derived first", "base", "derived later"}));
+    derivedFirst.SetActive(false);
+    EXPECT_EQ(&FindObjectOfType<CountsUpdates>()->sceneObject(), &base);
+    EXPECT_EQ(&FindObjectOfType<InheritsUpdates>()->sceneObject(), &derivedLater);
+    Destroy(base);
+    Step();
+    EXPECT_EQ(&FindObjectOfType<CountsUpdates>()->sceneObject(), &derivedLater);
+    EXPECT_EQ(FindObjectOfType<OnlyFirstUpdate>(), nullptr);
 }

@@ -127,13 +127,17 @@ TEST_F(ProfileTest, Data_SetUnlockedLengthensShortFlags) {
     EXPECT_EQ(data.UnlockedCharacters, (std::vector<bool>{true, false, false, true}));
 }
 
-TEST_F(ProfileTest, Data_ChoicePastTheTemplatesFallsBackToCharacterZero) {
+TEST_F(ProfileTest, Data_ChoicePastTheTemplatesPlaysCharacterZeroAndIsKept) {
+    // A save from a version with more characters: this one plays character 0, and the save it
+    // writes back still holds the choice.
     WriteBytes(SaveFile(), game::EncodePlayerData(Profile(3, 9, {true, true})));
     LogCapture log;
     SceneObject& profile = BuildProfileScene(4);
-    EXPECT_EQ(profile.GetComponent<Data>()->Character, 0u);
+    EXPECT_EQ(profile.GetComponent<Data>()->Character, 9u);
     EXPECT_EQ(StoredCharacter(profile), "Character 0");
     EXPECT_EQ(log.Count(LogLevel::Warn, "has no template"), 1);
+    engine.ApplicationQuit();
+    EXPECT_EQ(game::DecodePlayerData(ReadBytes(SaveFile()))->Character, 9u);
 }
 
 TEST_F(ProfileTest, Data_LoadCharacterTwiceLeavesOneCopy) {

@@ -55,7 +55,7 @@ int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint3
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = ColliderOf(f);
             // Box2D reports fattened boxes: confirm each candidate.
-            if (!c->IsDying() && InMask(mask, c->sceneObject().layer) &&
+            if (c && !c->IsDying() && InMask(mask, c->sceneObject().layer) &&
                 ShapesOverlap(*f->GetShape(), f->GetBody()->GetTransform(), *shape, *xf))
                 out->push_back(c);
             return true;
@@ -95,7 +95,7 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
         float fraction = 1;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
             Collider2D* c = ColliderOf(f);
-            if (c->IsDying() || !InMask(mask, c->sceneObject().layer)) return -1;
+            if (!c || c->IsDying() || !InMask(mask, c->sceneObject().layer)) return -1;
             best = f, point = p, normal = n, fraction = fr;
             return fr;  // keep looking for nearer hits only
         }

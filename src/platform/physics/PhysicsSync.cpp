@@ -258,12 +258,17 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& rec, b2Body* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.collider);
     rec.fixture = body->CreateFixture(&def);
     rec.proxyId = -1;
+    if (rec.chunk >= 0) ++chunks[rec.chunk].fixtures;
     FixtureChanged(rec.fixture);
     ++unpairedFixtures;
 }
 
 void PhysicsWorld::Impl::DestroyFixture(ColliderRecord& rec) {
     if (!rec.fixture) return;
+    if (rec.chunk >= 0) {
+        RetireStaticFixture(rec);
+        return;
+    }
     PairNewFixtures();
     FixtureChanged(rec.fixture);
     rec.fixture->GetBody()->DestroyFixture(rec.fixture);
@@ -286,6 +291,48 @@ void PhysicsWorld::Impl::FixtureChanged(b2Fixture* f) {
 
 void PhysicsWorld::Impl::BodyChanged(b2Body* b) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) FixtureChanged(f);
+}
+
+void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
+    b2Fixture* f = rec.fixture;
+    FixtureChanged(f);
+    f->GetUserData().pointer = 0;
+    // Its contacts go now, as destroying the fixture would end them.
+    auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+    for (b2ContactEdge* e = f->GetBody()->GetContactList(); e;) {
+        b2Contact* k = e->contact;
+        e = e->next;
+        if (k->GetFixtureA() == f || k->GetFixtureB() == f) contacts.Destroy(k);
+    }
+    rec.fixture = nullptr;
+    rec.proxyId = -1;
+    StaticChunk& chunk = chunks[rec.chunk];
+    ++chunk.retired;
+    constexpr int kWorthRebuilding = 64;
+    if (chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
+        chunk.retired > chunk.fixtures - chunk.retired)
+        RebuildChunk(rec.chunk);
+}
+
+/// Moves the live fixtures of a chunk onto a fresh body and drops the old one with every
+/// retired fixture: one pass instead of a list walk per fixture.
+void PhysicsWorld::Impl::RebuildChunk(int c) {
+    b2Body* old = chunks[c].body;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    b2Body* fresh = world.CreateBody(&def);
+    int live = 0;
+    for (b2Fixture* f = old->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* collider = ColliderOf(f);
+        if (!collider) continue;
+        CreateFixture(Rec(*collider), fresh);
+        ++live;
+    }
+    PairNewFixtures();
+    world.DestroyBody(old);
+    chunks[c].body = fresh;
+    chunks[c].fixtures = live;
+    chunks[c].retired = 0;
 }
 
 b2BroadPhase& PhysicsWorld::Impl::BroadPhase() {
@@ -383,6 +430,7 @@ void PhysicsWorld::Impl::ReleaseChunkPlace(int c) {
     if (--chunk.count == 0) {
         world.DestroyBody(chunk.body);
         chunk.body = nullptr;
+        chunk.fixtures = chunk.retired = 0;
         freeChunks.push_back(c);
         return;
     }

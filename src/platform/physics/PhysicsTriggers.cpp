@@ -16,7 +16,7 @@ void PhysicsWorld::Impl::CollectTriggers() {
         if (!fa->IsSensor() && !fb->IsSensor()) continue;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
-        if (a->IsDying() || b->IsDying() || !ShouldCollide(fa, fb)) continue;
+        if (!a || !b || a->IsDying() || b->IsDying() || !ShouldCollide(fa, fb)) continue;
         if (!ShapesOverlap(*fa->GetShape(), fa->GetBody()->GetTransform(), *fb->GetShape(),
                            fb->GetBody()->GetTransform()))
             continue;

@@ -31,8 +31,10 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return InMask(matrix[ColliderOf(a)->sceneObject().layer & 31],
-                  ColliderOf(b)->sceneObject().layer);
+    Collider2D* ca = ColliderOf(a);
+    Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb) return false;  // a retired fixture touches nothing
+    return InMask(matrix[ca->sceneObject().layer & 31], cb->sceneObject().layer);
 }
 
 PhysicsWorld::Impl::BodyRecord& PhysicsWorld::Impl::Body(const Rigidbody2D& rb) {

@@ -35,6 +35,7 @@ inline Vec2 V2(b2Vec2 v) {
 inline Vec2 Mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
+/// The collider of a fixture; null for a retired static fixture (see StaticChunk).
 inline Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
@@ -73,11 +74,16 @@ struct ColliderRecord {
 };
 
 /// Static colliders share bodies: one static body carries up to kChunkFixtures fixtures placed
-/// in world coordinates, so a maze of walls costs Box2D a few bodies, not one per wall. Chunks
-/// stay small because removing a fixture walks its body's fixture list.
+/// in world coordinates, so a maze of walls costs Box2D a few bodies, not one per wall.
+/// Removing a fixture from a body walks the body's whole fixture list, so a static collider
+/// that leaves only retires its fixture (no collider, no contacts, skipped by every query);
+/// retired fixtures go with their body once it holds no collider, or when they outnumber the
+/// live ones and the chunk is rebuilt.
 struct StaticChunk {
     b2Body* body = nullptr;  // null: free for reuse
-    int count = 0;
+    int count = 0;           // colliders holding a place, with or without a fixture
+    int fixtures = 0;        // fixtures on the body, retired ones included
+    int retired = 0;
     bool open = false;  // listed in openChunks
 };
 inline constexpr int kChunkFixtures = 4096;
@@ -143,6 +149,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     ColliderShape BodyShape(const ColliderRecord& rec, const Rigidbody2D* rb) const;
     void CreateFixture(ColliderRecord& rec, b2Body* body);
     void DestroyFixture(ColliderRecord& rec);
+    void RetireStaticFixture(ColliderRecord& rec);
+    void RebuildChunk(int chunk);
     void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
     void MoveStaticProxy(ColliderRecord& rec);
     int TakeChunkPlace();

@@ -22,6 +22,11 @@ Camera* RenderWorld::mainCamera() {
     return cameras.Find([](Camera&) { return true; });
 }
 
+void RenderWorld::TransformMoved(SceneObject& moved) {
+    for (auto& c : moved.components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) r->poseStale_ = true;
+}
+
 void RenderWorld::Leaving(Renderer& r) {
     r.visible_ = false;
     leaving_.emplace_back(&r);

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Rect.h"
+#include "platform/Transform.h"
 #include "platform/render/Registry.h"
 
 namespace platform {
@@ -18,13 +19,15 @@ class Text;
 /// What the render passes draw, and the per-frame visibility pass. Components of the render
 /// folder list themselves here while enabled; a backend only reads it. Works with no backend
 /// at all, so headless runs and tests get the same visibility calls as the window.
-class RenderWorld : public Subsystem {
+class RenderWorld : public Subsystem, public TransformWatcher {
 public:
     RenderWorld();
 
     /// Sends OnBecameVisible/OnBecameInvisible for renderers that entered or left the view
     /// rectangle of every enabled camera since the last frame.
     void AfterLateUpdate() override;
+    /// Renderers keep their world pose until their object moves.
+    void TransformMoved(SceneObject& moved) override;
 
     /// The main camera: the first enabled camera tagged "MainCamera", else the first enabled
     /// camera; null when there is none.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/SceneObject.h"
 #include "platform/render/RenderWorld.h"
 
 namespace platform {
@@ -12,7 +13,20 @@ std::atomic<uint64_t> g_serial{0};
 Renderer::Renderer() : serial_(++g_serial) {}
 
 void Renderer::OnEnable() {
-    TheRenderWorld().renderers.Add(*this);
+    RenderWorld& world = TheRenderWorld();
+    world.renderers.Add(*this);
+    transform().AddWatcher(world);
+    poseStale_ = true;
+}
+
+const Renderer::WorldPose& Renderer::worldPose() const {
+    if (poseStale_) {
+        const Transform& t = transform();
+        Vec3 s = t.lossyScale();
+        pose_ = {t.position().xy(), t.right(), t.up(), {s.x, s.y}};
+        poseStale_ = false;
+    }
+    return pose_;
 }
 
 void Renderer::OnDisable() {

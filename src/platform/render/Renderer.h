@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Rect.h"
 #include "platform/render/Registry.h"
 
@@ -26,6 +27,14 @@ public:
     /// World-space bounds of what this renderer draws; false when it draws nothing.
     virtual bool WorldBounds(Rect& out) const = 0;
 
+    /// Where the object stands in the world: recomputed only after it (or a parent) moved.
+    struct WorldPose {
+        Vec2 position;
+        Vec2 right{1, 0}, up{0, 1};  ///< world directions of the local axes
+        Vec2 scale{1, 1};            ///< lossy scale
+    };
+    const WorldPose& worldPose() const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -36,6 +45,8 @@ private:
     friend class RenderWorld;
     bool visible_ = false;
     uint64_t serial_;
+    mutable WorldPose pose_;
+    mutable bool poseStale_ = true;
 };
 
 }  // namespace platform

@@ -6,19 +6,14 @@
 
 namespace platform {
 
-/// Bounds of a `size` quad centred on the transform, turned and scaled with it.
-Rect QuadBounds(const Transform& t, Vec2 size) {
-    Vec3 s = t.lossyScale();
-    Vec2 half{std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2};
-    Vec2 r = t.right(), u = t.up();
-    Vec2 extent{std::fabs(r.x) * half.x + std::fabs(u.x) * half.y,
-                std::fabs(r.y) * half.x + std::fabs(u.y) * half.y};
-    return Rect::Centered(t.position().xy(), extent * 2);
-}
-
 bool SpriteRenderer::WorldBounds(Rect& out) const {
     if (sprite.empty()) return false;
-    out = QuadBounds(transform(), size);
+    // A `size` quad centred on the object, turned and scaled with it.
+    const WorldPose& p = worldPose();
+    Vec2 half{std::fabs(size.x * p.scale.x) / 2, std::fabs(size.y * p.scale.y) / 2};
+    Vec2 extent{std::fabs(p.right.x) * half.x + std::fabs(p.up.x) * half.y,
+                std::fabs(p.right.y) * half.x + std::fabs(p.up.y) * half.y};
+    out = Rect::Centered(p.position, extent * 2);
     return true;
 }
 

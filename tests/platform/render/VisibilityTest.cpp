@@ -46,7 +46,8 @@ TEST_F(VisibilityTest, Visibility_EnteringAndLeavingTheViewSendOneCallEach) {
     EXPECT_EQ(log, std::vector<std::string>{"s visible"});
     Step(3);
     EXPECT_EQ(log.size(), 1u);
-    s.transform().SetLocalPosition({3.3f, 0, 0});  // its edge (2.8) still inside: view reaches 2.8125
+    s.transform().SetLocalPosition(
+        {3.3f, 0, 0});  // its edge (2.8) still inside: view reaches 2.8125
     Step();
     EXPECT_EQ(log.size(), 1u);
     s.transform().SetLocalPosition({3.3f, 6, 0});
@@ -108,4 +109,49 @@ TEST_F(VisibilityTest, Visibility_MeshBoundsFollowItsVertices) {
     mesh->triangles = {0, 1, 2};
     Step();
     EXPECT_EQ(log, std::vector<std::string>{"cone visible"});
+}
+
+TEST_F(VisibilityTest, Visibility_MovesThroughParentsAreSeenInTheNextPass) {
+    // Each case brings a sprite standing out of view at (20, 0) under a parent into the view.
+    struct Case {
+        const char* name;
+        void (*move)(SceneObject& parent, SceneObject& sprite);
+    } cases[] = {
+        {"parent moved",
+         [](SceneObject& p, SceneObject&) {
+             p.transform().SetLocalPosition({-20, 0, 0});
+         }},
+        {"parent scaled down",
+         [](SceneObject& p, SceneObject&) {
+             p.transform().SetLocalScale({0.1f, 0.1f, 1});
+         }},
+        {"re-parented without keeping the pose",
+         [](SceneObject&, SceneObject& s) {
+             auto& other = SceneObject::Create("other");
+             other.transform().SetLocalPosition({-20, 0, 0});
+             s.transform().SetParent(&other.transform(), false);
+         }},
+        {"switched off, moved, switched on",
+         [](SceneObject& p, SceneObject& s) {
+             s.GetComponent<SpriteRenderer>()->SetEnabled(false);
+             Engine::Current().Step(testing_support::kDt);
+             p.transform().SetLocalPosition({-20, 0, 0});
+             s.GetComponent<SpriteRenderer>()->SetEnabled(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto& parent = SceneObject::Create("parent");
+        SceneObject& s = Sprite("s", {20, 0});
+        s.transform().SetParent(&parent.transform());
+        Step();
+        ASSERT_TRUE(log.empty());
+        c.move(parent, s);
+        Step();
+        EXPECT_EQ(log, std::vector<std::string>{"s visible"});
+        Destroy(parent);
+        if (s.parent() != &parent) Destroy(s);
+        Step();
+    }
 }
