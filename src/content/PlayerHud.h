@@ -3,9 +3,20 @@
 // the camera's follower and the spawner that brings the stored character in once the level is
 // ready. Values from assets/content/playerhud.json.
 
+#include "platform/Math.h"
+
+namespace platform {
+class Joystick;
+}
+
 namespace game {
 
 struct Level;
+
+/// A thumb on `stick` pushed toward `direction` (length 0..1 of the full deflection), through
+/// the same pointer input a finger gives: it lands on the stick's centre when the stick is not
+/// held yet, then moves to the deflection.
+void PushStick(platform::Joystick& stick, platform::Vec2 direction);
 
 /// Builds the player's controls on the level's canvas and spawns the player when the level's
 /// activator reports it ready.
