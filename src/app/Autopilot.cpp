@@ -62,10 +62,10 @@ void Autopilot::BeforeFrame() {
     if (holding_ && !stick->isHeld()) holding_ = false;
     auto* astar = platform::pathfinding::AstarPath::active();
     auto* grid = astar ? astar->FirstGridGraph() : nullptr;
-    const float cell = grid ? grid->nodeSize() : 1.0f;
+    const float node = grid ? grid->nodeSize() : 1.0f;
     const Vec2 at = player->transform().position().xy();
-    if (holder->AbilityButton && TapAbility(at, cell)) return;
-    Steer(*player, cell);
+    if (holder->AbilityButton && TapAbility(at, node)) return;
+    Steer(*player, node);
 }
 
 bool Autopilot::AnswerOffer() {
@@ -85,12 +85,12 @@ bool Autopilot::AnswerOffer() {
     return true;
 }
 
-bool Autopilot::TapAbility(Vec2 at, float cell) {
+bool Autopilot::TapAbility(Vec2 at, float node) {
     auto* holder = platform::FindObjectOfType<game::PlayerHolder>();
     platform::Button& button = *holder->AbilityButton;
     // A thumb sees the countdown on the button and does not tap while it runs.
     if (!button.isActiveAndEnabled() || !button.interactable) return false;
-    const float range = settings_.abilityRange * cell;
+    const float range = settings_.abilityRange * node;
     bool botNear = false;
     for (platform::SceneObject* bot : platform::FindObjectsWithTag("Enemy"))
         if (bot->activeInHierarchy() &&
@@ -107,41 +107,58 @@ bool Autopilot::TapAbility(Vec2 at, float cell) {
     return true;
 }
 
-void Autopilot::Steer(const platform::SceneObject& player, float cell) {
+void Autopilot::Plan(Vec2 at, float node) {
+    auto* astar = platform::pathfinding::AstarPath::active();
+    if (!astar) return;
+    // A coin close by is worth a few steps, when the way to it is short too (not round a wall).
+    const game::Coin* nearest = nullptr;
+    float best = settings_.coinDetour * node;
+    for (game::Coin* coin : platform::FindObjectsOfType<game::Coin>()) {
+        const float d = Vec2::Distance(coin->sceneObject().transform().position().xy(), at);
+        if (d < best) {
+            best = d;
+            nearest = coin;
+        }
+    }
+    if (nearest) {
+        const Vec2 c = nearest->sceneObject().transform().position().xy();
+        if (astar->SearchPath(at, c, search_) &&
+            search_.nodes.size() <= static_cast<size_t>(2 * settings_.coinDetour)) {
+            Adopt(c);
+            return;
+        }
+    }
+    auto* exit = platform::FindObjectOfType<game::Exit>();
+    if (!exit) return;
+    const Vec2 e = exit->sceneObject().transform().position().xy();
+    // A search can fail for a moment (a trap closing the only way, the player brushing a wall
+    // node): then the way found before still leads on.
+    if (astar->SearchPath(at, e, search_)) Adopt(e);
+}
+
+void Autopilot::Adopt(Vec2 target) {
+    target_ = target;
+    std::swap(path_, search_);
+    waypoint_ = path_.vectorPath.size() > 1 ? 1 : 0;
+}
+
+void Autopilot::Steer(const platform::SceneObject& player, float node) {
     const Vec2 at = player.transform().position().xy();
     if (!path_.found || ++framesSincePlan_ >= settings_.replanFrames ||
         waypoint_ >= path_.vectorPath.size()) {
         framesSincePlan_ = 0;
-        auto* exit = platform::FindObjectOfType<game::Exit>();
-        target_ = exit ? exit->sceneObject().transform().position().xy() : at;
-        // A coin close by is worth the few steps: the nearest one within reach of the way.
-        float best = settings_.coinDetour * cell;
-        for (game::Coin* coin : platform::FindObjectsOfType<game::Coin>()) {
-            const Vec2 c = coin->sceneObject().transform().position().xy();
-            const float d = Vec2::Distance(c, at);
-            if (d < best) {
-                best = d;
-                target_ = c;
-            }
-        }
-        // A search can fail for a moment (a trap closing the only way, the player brushing a
-        // wall node): then the way found before still leads on.
-        auto* astar = platform::pathfinding::AstarPath::active();
-        if (astar && astar->SearchPath(at, target_, search_)) {
-            std::swap(path_, search_);
-            waypoint_ = path_.vectorPath.size() > 1 ? 1 : 0;
-        }
+        Plan(at, node);
     }
     Vec2 goal = target_;
     if (path_.found && !path_.vectorPath.empty()) {
         const auto& points = path_.vectorPath;
         // Waypoints are corners of the node path: once near one, head for the next.
-        while (waypoint_ + 1 < points.size() && Vec2::Distance(points[waypoint_], at) < 0.3f * cell)
+        while (waypoint_ + 1 < points.size() && Vec2::Distance(points[waypoint_], at) < 0.3f * node)
             ++waypoint_;
         goal = points[std::min(waypoint_, points.size() - 1)];
     }
     Vec2 direction = goal - at;
-    if (direction.Length() < 0.05f * cell)
+    if (direction.Length() < 0.05f * node)
         direction = {};
     else
         direction = direction.Normalized();

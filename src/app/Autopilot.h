@@ -19,8 +19,8 @@ namespace app {
 
 struct AutopilotSettings {
     bool declineRevive = false;  ///< tap "Decline" on the revive offer instead of the advert
-    float coinDetour = 2.5f;     ///< cells: coins this close to the player are picked up first
-    float abilityRange = 2.0f;   ///< cells: a bot this close gets the ability
+    float coinDetour = 6.0f;     ///< grid nodes: coins this close to the player are taken first
+    float abilityRange = 4.0f;   ///< grid nodes: a bot this close gets the ability
     int replanFrames = 10;       ///< frames between path searches
 };
 
@@ -36,8 +36,10 @@ public:
 
 private:
     bool AnswerOffer();
-    void Steer(const platform::SceneObject& player, float cell);
-    bool TapAbility(platform::Vec2 at, float cell);
+    void Plan(platform::Vec2 at, float node);
+    void Adopt(platform::Vec2 target);
+    void Steer(const platform::SceneObject& player, float node);
+    bool TapAbility(platform::Vec2 at, float node);
     void LetGo();
     static void Tap(platform::Vec2 canvasPoint);
 
