@@ -1,11 +1,12 @@
 #include "app/DumpUi.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/Numbers.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,11 +27,8 @@ bool InsideAButton(const platform::SceneObject& o) {
 
 /// A float as the shortest decimal that reads back as it (0.6, not 0.6000000238418579).
 double Num(float v) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    double d = 0;
-    std::from_chars(text, end, d);
-    return d;
+    if (!std::isfinite(v)) return v;
+    return std::strtod(platform::ShortestText(v).c_str(), nullptr);
 }
 
 std::string Trimmed(float v) {
