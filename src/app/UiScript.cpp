@@ -188,7 +188,9 @@ void UiScriptPlayer::Run(const UiAction& a) {
 
 void UiScriptPlayer::Click(const std::string& name) {
     ReportClick();
-    const UiElement* e = FindOnScreen(ListUi(), name);
+    // The list must outlive the pointer into it.
+    const std::vector<UiElement> ui = ListUi();
+    const UiElement* e = FindOnScreen(ui, name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      name.c_str(), Now());
@@ -217,7 +219,8 @@ void UiScriptPlayer::ReportClick() {
 }
 
 void UiScriptPlayer::StartDrag(const UiAction& a) {
-    const UiElement* e = FindOnScreen(ListUi(), a.name);
+    const std::vector<UiElement> ui = ListUi();
+    const UiElement* e = FindOnScreen(ui, a.name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      a.name.c_str(), Now());
