@@ -188,9 +188,8 @@ void UiScriptPlayer::Run(const UiAction& a) {
 
 void UiScriptPlayer::Click(const std::string& name) {
     ReportClick();
-    // The list must outlive the pointer into it.
-    const std::vector<UiElement> ui = ListUi();
-    const UiElement* e = FindOnScreen(ui, name);
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    const UiElement* e = FindOnScreen(onScreen, name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      name.c_str(), Now());
@@ -219,8 +218,8 @@ void UiScriptPlayer::ReportClick() {
 }
 
 void UiScriptPlayer::StartDrag(const UiAction& a) {
-    const std::vector<UiElement> ui = ListUi();
-    const UiElement* e = FindOnScreen(ui, a.name);
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    const UiElement* e = FindOnScreen(onScreen, a.name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      a.name.c_str(), Now());
