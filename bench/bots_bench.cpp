@@ -21,6 +21,8 @@
 #include "maze/MazeActivator.h"
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
+#include "player/PlayerAbility.h"
+#include "player/PlayerHealth.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -55,6 +57,7 @@ struct Round {
         game::TheRoundSetup() = game::RoundSetup{};
         game::TheRoundSetup().difficulty = 4;
         game::RegisterScenes();
+        SceneManager::LoadSceneImmediately(game::kMainMenuScene);  // the profile, for the player
         SceneManager::LoadSceneImmediately(game::kGameScene);
         spawner = FindObjectOfType<game::EnemySpawner>();
         if (!spawner) return;
@@ -72,6 +75,10 @@ struct Round {
         bool ready = false;
         activator->MazeActivationFinished.AddListener([&ready] { ready = true; });
         for (int i = 0; i < 20000 && !ready; ++i) engine.Step(kStep);
+        // Traps and the zone would thin the field as the round goes on: the figures are for
+        // the whole field.
+        for (auto* health : FindObjectsOfType<game::PlayerHealth>())
+            if (health->sceneObject().CompareTag("Enemy")) health->OnDeath.RemoveAllListeners();
         for (int i = 0; i < 250; ++i) engine.Step(kStep);  // five seconds of warm-up
     }
     std::vector<game::EnemyAI*> Brains() const { return FindObjectsOfType<game::EnemyAI>(); }
@@ -102,15 +109,21 @@ double Percentile(std::vector<double> v, double q) {
 
 constexpr int kSamples = 1500;
 
-/// Per-step cost with the roster's bots and without them; the counters carry the bots' share.
+/// Microseconds of `n` steps of a round with `bots` (see Round).
+std::vector<double> StepTimes(int bots, int n, int* made = nullptr) {
+    Round round(bots);
+    if (made) *made = static_cast<int>(round.Brains().size());
+    return round.Time(n);
+}
+
+/// Per-step cost with the bots and without them; the counters carry the bots' share.
 void BM_BotsShareOfAStep(benchmark::State& state) {
     const int bots = static_cast<int>(state.range(0));
-    Round base(0), round(bots);
-    const int made = static_cast<int>(round.Brains().size());
+    int made = 0;
     std::vector<double> withBots, without;
     for (auto _ : state) {
-        without = base.Time(kSamples);
-        withBots = round.Time(kSamples);
+        without = StepTimes(0, kSamples);
+        withBots = StepTimes(bots, kSamples, &made);
     }
     state.counters["bots"] = made;
     state.counters["base_mean_us"] = Mean(without);
@@ -124,28 +137,27 @@ BENCHMARK(BM_BotsShareOfAStep)->Arg(-1)->Arg(52)->Iterations(1)->Unit(benchmark:
 
 /// A step in which every bot gets a new walk, so each of them searches a path in it.
 void BM_EveryBotReplansInOneStep(benchmark::State& state) {
-    Round base(0), round(-1);
-    auto brains = round.Brains();
-    const double baseMean = Mean(base.Time(500));
+    const double baseMean = Mean(StepTimes(0, 500));
+    Round round(-1);
     std::vector<double> us;
-    const auto searchesBefore = game::EnemyAI::searches;
-    int steps = 0;
+    double searches = 0, bots = 0;
     for (auto _ : state) {
         for (int k = 0; k < 40; ++k) {
+            const auto brains = round.Brains();  // traps kill bots as the round goes on
+            bots += static_cast<double>(brains.size());
             for (game::EnemyAI* ai : brains) {
                 const int x = Random::Range(-11, 12), y = Random::Range(-11, 12);
                 ai->AddTask({game::EnemyAI::Tasks::Walk, Vec2{2.f * x + 1, 2.f * y + 1}});
             }
             const auto before = game::EnemyAI::searches;
             us.push_back(round.Time(1).front());
-            state.counters["searches_in_step"] =
-                static_cast<double>(game::EnemyAI::searches - before);
-            ++steps;
+            searches += static_cast<double>(game::EnemyAI::searches - before);
             round.Time(10);
         }
     }
-    (void)searchesBefore;
-    state.counters["bots"] = static_cast<double>(brains.size());
+    state.counters["bots_mean"] = bots / static_cast<double>(std::max<size_t>(us.size(), 1));
+    state.counters["searches_per_step"] =
+        searches / static_cast<double>(std::max<size_t>(us.size(), 1));
     state.counters["step_mean_us"] = Mean(us);
     state.counters["step_max_us"] = Percentile(us, 1.0);
     state.counters["over_base_mean_us"] = Mean(us) - baseMean;
@@ -155,22 +167,38 @@ BENCHMARK(BM_EveryBotReplansInOneStep)->Iterations(1)->Unit(benchmark::kMillisec
 /// Heap allocations made by the bots' eyes and brains over many steps of a live round.
 void BM_VisionAndBrainAllocations(benchmark::State& state) {
     Round round(-1);
-    auto brains = round.Brains();
-    long allocations = 0, calls = 0;
+    long vision = 0, brains = 0, calls = 0, abilityUses = 0, abilityAllocations = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 200; ++k) {
+        for (int k = 0; k < 1000; ++k) {
             round.Time(1);
-            const long before = g_allocations.load();
-            for (game::EnemyAI* ai : brains) {
-                ai->view->PhysicsStep();
+            const auto all = round.Brains();
+            long before = g_allocations.load();
+            for (game::EnemyAI* ai : all) ai->view->PhysicsStep();
+            vision += g_allocations.load() - before;
+            for (game::EnemyAI* ai : all) {
+                before = g_allocations.load();
+                const bool ready = ai->PlayerAbility->AbilityAvailable();
                 ai->ProcessVision();
+                ai->DoTasks();
+                // An ability used starts its cooldown routine and its effect (a dash, a spray,
+                // waves): a rare event, not a step's cost. Counted apart.
+                const long made = g_allocations.load() - before;
+                if (ready && !ai->PlayerAbility->AbilityAvailable()) {
+                    abilityUses += 1;
+                    abilityAllocations += made;
+                } else {
+                    brains += made;
+                }
             }
-            allocations += g_allocations.load() - before;
             ++calls;
         }
     }
-    state.counters["allocations_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max(calls, 1L));
+    const double steps = static_cast<double>(std::max(calls, 1L));
+    state.counters["vision_allocations_per_step"] = static_cast<double>(vision) / steps;
+    state.counters["brain_allocations_per_step"] = static_cast<double>(brains) / steps;
+    state.counters["ability_uses"] = static_cast<double>(abilityUses);
+    state.counters["allocations_per_ability_use"] =
+        static_cast<double>(abilityAllocations) / static_cast<double>(std::max(abilityUses, 1L));
 }
 BENCHMARK(BM_VisionAndBrainAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

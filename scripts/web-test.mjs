@@ -234,42 +234,40 @@ try {
     from = await canvasToPage(540, 400);
     note('no joystick listed: pressing low on the screen');
   }
-  // Up, right, down, left: the first way may be walled off.
+  // Up, right, down, left: the first way may be walled off. Round the four ways again (up to
+  // three times) while the player has hardly moved: on a slow machine the first press may come
+  // before the round hands the player the stick.
   const pos = (d) => d && d.player && d.player.position;
-  let path = 0, measured = true;
-  await frameStats(true);  // the frame figures cover the round with the stick in use
   const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
-  // Round the four ways again (up to three times) while the player has hardly moved: on a
-  // slow machine the first press may come before the round hands the player the stick.
-  for (let lap = 0; lap < 3 && path <= 1; ++lap) for (const [i, [dx, dy]] of ways.entries()) {
-    const before = pos(await dumpRound());
-    await touch('touchStart', from.x, from.y);
-    for (let k = 1; k <= 8; ++k) {
-      await touch('touchMove', from.x + 10 * k * dx, from.y + 10 * k * dy);
-      await sleep(25);
+  let path = 0;
+  let gone = false;  // the player met a trap or the round ended: what it walked so far counts
+  for (let lap = 0; lap < 3 && path <= 1 && !gone; ++lap) {
+    for (const [i, [dx, dy]] of ways.entries()) {
+      const before = pos(await dumpRound());
+      await touch('touchStart', from.x, from.y);
+      for (let k = 1; k <= 8; ++k) {
+        await touch('touchMove', from.x + 10 * k * dx, from.y + 10 * k * dy);
+        await sleep(25);
+      }
+      // A second of game time, however slowly this machine runs the page.
+      const start = (await frameStats(false)).frames;
+      await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
+                    'frames with the stick held');
+      if (lap === 0 && i === 0) await screenshot('3-round-stick-held.png');
+      const after = pos(await dumpRound());
+      await touch('touchEnd', from.x, from.y);
+      await sleep(200);
+      if (process.env.WEB_TEST_VERBOSE) note(`stick ${dx},${dy}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+      if (!before || !after) {
+        gone = true;
+        break;
+      }
+      path += Math.hypot(after[0] - before[0], after[1] - before[1]);
     }
-    // A second of game time, however slowly this machine runs the page.
-    const start = (await frameStats(false)).frames;
-    await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
-                  'frames with the stick held');
-    if (lap === 0 && i === 0) await screenshot('3-round-stick-held.png');
-    const after = pos(await dumpRound());
-    await touch('touchEnd', from.x, from.y);
-    await sleep(200);
-    if (before && after) path += Math.hypot(after[0] - before[0], after[1] - before[1]);
-    if (process.env.WEB_TEST_VERBOSE) note(`stick ${dx},${dy}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
-    else measured = false;
   }
-  figures.difficulty2 = await frameStats(false);
   figures.playerMoved = path;
-  const last = (await dumpRound()).player;
-  note(`the player moved ${path.toFixed(2)} units while the stick was held four ways` +
-       (last && last.hidden ? ' (and met a trap)' : ''));
-  if (!measured) fail('the round stopped reporting the player while the stick was held');
-  else if (!(path > 1)) fail('the player hardly moved while the stick was held');
-  const s = figures.difficulty2;
-  note(`difficulty 2: ${s.frames} frames, ${s.meanStepMs.toFixed(2)} ms per frame of work (max ${s.maxStepMs.toFixed(1)}), ` +
-       `${s.meanIntervalMs.toFixed(1)} ms between frames (${(1000 / s.meanIntervalMs).toFixed(1)} fps)`);
+  note(`the player moved ${path.toFixed(2)} units while the stick was held` + (gone ? ', then left the round' : ''));
+  if (!(path > 1)) fail('the player hardly moved while the stick was held');
 
   // ---- The page hidden: the game pauses, saves, and the save goes to the browser's storage.
   const beforePause = await evaluate(saveFile);
@@ -308,6 +306,19 @@ try {
   }
   await sleep(1000);
   await screenshot('5-main-menu-after-reload.png');
+
+  // ---- Frame time: a round at difficulty 2, five seconds of it once it is loaded.
+  await visit('difficulty=2');
+  await waitFor(`(() => {
+    const d = JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
+    return d.difficulty === 2 && d.player && d.activation && d.activation.finishedFrame != null;
+  })()`, 90, 'the round at difficulty 2');
+  await frameStats(true);
+  await sleep(5000);
+  const s = (figures.difficulty2 = await frameStats(false));
+  note(`difficulty 2: ${s.frames} frames, ${s.meanStepMs.toFixed(2)} ms per frame of work (max ${s.maxStepMs.toFixed(1)}), ` +
+       `${s.meanIntervalMs.toFixed(1)} ms between frames (${(1000 / s.meanIntervalMs).toFixed(1)} fps)`);
+  await screenshot('7-round-difficulty-2.png');
 
   // A phone turned sideways (or a desktop window): the game stays a portrait column in the middle.
   await page('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: 1, mobile: true });

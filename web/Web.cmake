@@ -62,6 +62,8 @@ function(mazerace_web_page target)
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web
+    # SDL's browser audio calls these page functions; they are linked only when asked for.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl-page-functions.json"
     # The page's scripts (and the browser test) read the save folder and the game's answers.
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
     # This emscripten's HTML minifier crashes on optimised builds.

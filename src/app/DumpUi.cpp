@@ -1,11 +1,12 @@
 #include "app/DumpUi.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/Numbers.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,11 +27,8 @@ bool InsideAButton(const platform::SceneObject& o) {
 
 /// A float as the shortest decimal that reads back as it (0.6, not 0.6000000238418579).
 double Num(float v) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    double d = 0;
-    std::from_chars(text, end, d);
-    return d;
+    if (!std::isfinite(v)) return v;
+    return std::strtod(platform::ShortestText(v).c_str(), nullptr);
 }
 
 std::string Trimmed(float v) {
@@ -48,44 +46,53 @@ bool Covers(const platform::Rect& over, const platform::Rect& r) {
 
 std::vector<UiElement> ListUi() {
     std::vector<UiElement> out;
-    std::vector<platform::Rect> panels;  // opaque pictures that take presses, in drawing order
-    std::vector<size_t> panelsBefore;    // for each element, the panels drawn before it
-    platform::TheUiSystem().ForEachElement([&](platform::SceneObject& o,
-                                               const platform::UiSpace& space) {
-        platform::Rect r = space.CanvasRect();
-        if (auto* image = o.GetComponent<platform::Image>();
-            image && image->isActiveAndEnabled() && image->raycastTarget && image->color.a >= 0.99f)
-            panels.push_back(r);
-        UiElement e;
-        e.object = &o;
-        e.rect = r;
-        if (auto* button = o.GetComponent<platform::Button>()) {
-            e.kind = "button";
-            if (auto* label = o.GetComponentInChildren<platform::Text>()) e.text = label->text;
-            e.interactable = button->IsInteractive();
-        } else if (auto* slider = o.GetComponent<platform::Slider>()) {
-            e.kind = "slider";
-            e.text = Trimmed(slider->value());
-            e.interactable = slider->IsInteractive();
-        } else if (auto* stick = o.GetComponent<platform::Joystick>()) {
-            e.kind = "joystick";
-            e.interactable = stick->IsInteractive();
-        } else if (auto* text = o.GetComponent<platform::Text>();
-                   text && text->isActiveAndEnabled() && !InsideAButton(o)) {
-            e.kind = "label";
-            e.text = text->text;
-        } else {
-            return;
-        }
-        out.push_back(std::move(e));
-        panelsBefore.push_back(panels.size());
-    });
+    // Pictures that take presses, in drawing order: under one, a control cannot be pressed;
+    // under an opaque one, it cannot be seen either.
+    struct Panel {
+        platform::Rect rect;
+        bool opaque;
+    };
+    std::vector<Panel> panels;
+    std::vector<size_t> panelsBefore;  // for each element, the panels drawn before it
+    platform::TheUiSystem().ForEachElement(
+        [&](platform::SceneObject& o, const platform::UiSpace& space) {
+            platform::Rect r = space.CanvasRect();
+            if (auto* image = o.GetComponent<platform::Image>();
+                image && image->isActiveAndEnabled() && image->raycastTarget)
+                panels.push_back({r, image->color.a >= 0.99f});
+            UiElement e;
+            e.object = &o;
+            e.rect = r;
+            if (auto* button = o.GetComponent<platform::Button>()) {
+                e.kind = "button";
+                if (auto* label = o.GetComponentInChildren<platform::Text>()) e.text = label->text;
+                e.interactable = button->IsInteractive();
+            } else if (auto* slider = o.GetComponent<platform::Slider>()) {
+                e.kind = "slider";
+                e.text = Trimmed(slider->value());
+                e.interactable = slider->IsInteractive();
+            } else if (auto* stick = o.GetComponent<platform::Joystick>()) {
+                e.kind = "joystick";
+                e.interactable = stick->IsInteractive();
+            } else if (auto* text = o.GetComponent<platform::Text>();
+                       text && text->isActiveAndEnabled() && !InsideAButton(o)) {
+                e.kind = "label";
+                e.text = text->text;
+            } else {
+                return;
+            }
+            out.push_back(std::move(e));
+            panelsBefore.push_back(panels.size());
+        });
     const platform::Rect canvas{0, 0, platform::Canvas::Size().x, platform::Canvas::Size().y};
     for (size_t i = 0; i < out.size(); ++i) {
         UiElement& e = out[i];
         e.visible = e.rect.width > 0 && e.rect.height > 0 && canvas.Overlaps(e.rect);
-        for (size_t p = panelsBefore[i]; p < panels.size() && e.visible; ++p)
-            if (Covers(panels[p], e.rect)) e.visible = false;
+        for (size_t p = panelsBefore[i]; p < panels.size(); ++p) {
+            if (!Covers(panels[p].rect, e.rect)) continue;
+            e.interactable = false;
+            if (panels[p].opaque) e.visible = false;
+        }
         if (!e.visible) e.interactable = false;
     }
     return out;

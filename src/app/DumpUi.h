@@ -16,11 +16,11 @@ namespace app {
 /// One control or label on screen, in the order the interface draws it.
 struct UiElement {
     platform::SceneObject* object = nullptr;
-    std::string kind;      ///< "button", "slider", "joystick", "label"
-    std::string text;      ///< a button's label, a slider's value, a label's text
-    platform::Rect rect;   ///< canvas units, origin at the lower-left corner, y up
-    bool visible = false;  ///< on the canvas and not under an opaque panel drawn later
-    bool interactable = false;
+    std::string kind;           ///< "button", "slider", "joystick", "label"
+    std::string text;           ///< a button's label, a slider's value, a label's text
+    platform::Rect rect;        ///< canvas units, origin at the lower-left corner, y up
+    bool visible = false;       ///< on the canvas and not under an opaque panel drawn later
+    bool interactable = false;  ///< pressable now: not under a panel that takes presses
 };
 
 /// The controls and labels of every active canvas, in drawing order (topmost last). A

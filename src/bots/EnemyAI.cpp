@@ -48,6 +48,9 @@ bool EnemyAI::ParseBehavior(const std::string& name, Behaviors& out) {
 }
 
 void EnemyAI::OnCreate() {
+    // Room for the plans and claims of a busy step, so that steps do not allocate.
+    TaskQueue.reserve(16);
+    overlaps_.reserve(16);
     if (!view) view = GetComponent<EnemyView>();
     if (!view) view = &sceneObject().AddComponent<EnemyView>();
     if (agent) agent->onSearchPath.AddListener(*this, [] { ++searches; });

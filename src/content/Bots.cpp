@@ -311,6 +311,7 @@ void BuildBot(SceneObject& root, const BotLook& b, const AbilityLook& a,
     label.color = b.labelColor;
     label.bold = true;
     label.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
+    label.maskAnchor = -b.labelOffset;  // the bot itself must be in view
     labelObj.AddComponent<UprightLabel>().offset = b.labelOffset;
     root.AddComponent<Enemy>().NickNameLabel = label;
 

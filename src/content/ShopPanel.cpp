@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "platform/Color.h"
 #include "platform/Content.h"
 #include "platform/Objects.h"
@@ -37,60 +38,27 @@ using platform::Vec2;
 
 constexpr int kShopCanvasOrder = 10;  // over the menu's canvas
 
-Vec2 Pair(const ContentFile& f, const std::string& key) {
-    auto v = f.Get<std::vector<float>>(key);
-    if (v.size() != 2)
-        throw platform::ContentError(f.name() + ": key '" + key + "' needs 2 numbers");
-    return {v[0], v[1]};
-}
+using ui::ButtonWithLabel;
+using ui::ColorOf;
+using ui::Element;
+using ui::Label;
+using ui::Pair;
 
-Color ColorOf(const ContentFile& f, const std::string& key) {
-    if (f.At(key).is_string()) {
-        auto c = Color::FromHexString(f.Get<std::string>(key));
-        if (!c) throw platform::ContentError(f.name() + ": key '" + key + "' is not #RRGGBB[AA]");
-        return *c;
-    }
-    auto v = f.Get<std::vector<float>>(key);
-    if (v.size() != 4)
-        throw platform::ContentError(f.name() + ": key '" + key + "' needs 4 numbers");
-    return {v[0], v[1], v[2], v[3]};
-}
-
-SceneObject& Element(const char* name, SceneObject& parent, Vec2 at, Vec2 pos, Vec2 size) {
-    SceneObject& o = SceneObject::Create(name, &parent);
-    o.AddComponent<platform::RectTransform>().Set(at, pos, size);
-    return o;
-}
-
-platform::Text& Label(SceneObject& o, std::string text, float fontSize) {
-    auto& t = o.AddComponent<platform::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    return t;
-}
-
-platform::Button& ButtonWithLabel(const char* name, SceneObject& parent, Vec2 at, Vec2 pos,
-                                  Vec2 size, const std::string& text, float fontSize) {
-    SceneObject& o = Element(name, parent, at, pos, size);
-    auto& button = o.AddComponent<platform::Button>();
-    SceneObject& label = SceneObject::Create("Label", &o);
-    label.AddComponent<platform::RectTransform>().Stretch();
-    Label(label, text, fontSize).bold = true;
-    return button;
-}
-
-/// Keeps a picture's own colour times the tint of the card it sits on: the shop darkens a
-/// card that is not owned, and the character on it with it.
+/// Dims a character's picture with the card it sits on: the shop darkens the card of a
+/// character not owned, and the picture follows, never below `floor` of its own colour so
+/// that the player still sees what is for sale.
 class CardTint : public platform::Component {
 public:
     Color baseColor = Color::White();
+    float floor = 0.3f;
     platform::Ref<platform::Image> card;
     platform::Ref<platform::Image> picture;
 
     void LateUpdate() override {
         if (!card || !picture) return;
+        auto dim = [this](float tint) { return floor + (1 - floor) * tint; };
         Color t = card->color;
-        picture->color = {baseColor.r * t.r, baseColor.g * t.g, baseColor.b * t.b,
+        picture->color = {baseColor.r * dim(t.r), baseColor.g * dim(t.g), baseColor.b * dim(t.b),
                           baseColor.a * t.a};
     }
 };
@@ -181,17 +149,6 @@ StatsManagerUI& StatsPanel(const char* name, SceneObject& parent, const ContentF
     return stats;
 }
 
-AnimationCurve Curve(const ContentFile& f) {
-    AnimationCurve curve;
-    curve.smooth = f.Get<bool>("curve/smooth");
-    for (const auto& key : f.At("curve/keys")) {
-        if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
-            throw platform::ContentError(f.name() + ": key 'curve/keys' needs [time, value] pairs");
-        curve.keys.push_back({key[0].get<float>(), key[1].get<float>()});
-    }
-    return curve;
-}
-
 /// One item of the strip: a card (the tinted picture), the character's picture on it, its
 /// light, and the character itself switched off, for its stats.
 SceneObject& Item(SceneObject& strip, int i, float spacing, const platform::Template& character,
@@ -223,6 +180,7 @@ SceneObject& Item(SceneObject& strip, int i, float spacing, const platform::Temp
     picture.preserveAspect = true;
     auto& tint = pictureObject.AddComponent<CardTint>();
     tint.baseColor = look ? look->color : Color::White();
+    tint.floor = f.Get<float>("item/lockedPictureFloor");
     tint.card = &card;
     tint.picture = &picture;
     return item;
@@ -363,7 +321,7 @@ void BuildShop(SceneObject& menuCanvas) {
 
     scroller.Content = &content;
     scroller.InBetweenDist = static_cast<int32_t>(spacing);
-    scroller.curve = Curve(f);
+    scroller.curve = ui::CurveOf(f, "curve");
     scroller.choosedItem = &strip.transform().GetChild(0).sceneObject();
     scroller.SubmitButton = &choose.sceneObject();
     scroller.BuyButton = &buy.sceneObject();

@@ -108,12 +108,24 @@ TEST_F(RoundLookTest, BotsOutsideTheView_DrawNoPixelUnlessSpectated) {
     const Pixels neither = Draw();
     EXPECT_GT(Differing(withoutHidden, neither, {-2, 0}), 100) << "the bot in sight shows";
 
+    // A bot just behind a wall below the player: its name would reach over the wall into the
+    // view, but waits for the bot.
+    Wall({0, -1}, {6, 0.2f});
+    SceneObject& peeking = Bot({-1.7f, -1.3f}, "Peeking");
+    const Pixels peek = Draw();
+    peeking.SetActive(false);
+    EXPECT_EQ(Differing(peek, Draw(), {-1.7f, -1.3f}), 0);
+
     // Spectated, the hidden bot shows wherever the cone is; afterwards it hides again.
     hidden.SetActive(true);
     follow->Enemy = hidden;
     follow->EnemyView = true;
     const Pixels spectated = Draw();
-    EXPECT_GT(Differing(spectated, neither, {2, 0}), 100);
+    hidden.SetActive(false);
+    EXPECT_GT(Differing(spectated, Draw(), {2, 0}), 100);
+    hidden.SetActive(true);
     follow->EnemyView = false;
-    EXPECT_EQ(Differing(Draw(), neither, {2, 0}), 0);
+    const Pixels back = Draw();
+    hidden.SetActive(false);
+    EXPECT_EQ(Differing(back, Draw(), {2, 0}), 0);
 }

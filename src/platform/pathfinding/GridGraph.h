@@ -136,6 +136,13 @@ public:
     const std::uint8_t* moveData() const { return moves_.data(); }
 
 private:
+    /// A point in the frame loop between which obstacles cannot move: frame and physics step.
+    struct Moment {
+        long frame = -1, physicsSteps = -1;
+        bool operator==(const Moment&) const = default;
+    };
+    static Moment CurrentMoment();
+
     float CollisionRadius() const;
     bool ObstacleAt(Vec2 centre) const;
     GridRect Clamp(GridRect r) const;
@@ -151,6 +158,7 @@ private:
     std::vector<int> changed_;             // padded indices of nodes updates have blocked
     std::vector<std::uint8_t> isChanged_;  // membership of changed_, per padded index
     std::uint64_t version_ = 0;
+    Moment lastFlush_;  // when the queued boxes and the blocked nodes were last rechecked
     std::uint64_t obstaclesCheckedAt_ = ~0ull;  // physics change count at the last recheck
 };
 

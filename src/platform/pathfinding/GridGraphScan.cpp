@@ -1,9 +1,16 @@
 // The grid graph's view of the physics world: which nodes obstacle colliders cover.
+#include "platform/Engine.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform::pathfinding {
+
+GridGraph::Moment GridGraph::CurrentMoment() {
+    if (!Engine::Exists()) return {};
+    const Engine::Clock& clock = Engine::Current().clock();
+    return {clock.frame, clock.physicsSteps};
+}
 
 float GridGraph::CollisionRadius() const {
     return collisionDiameter * nodeSize_ * 0.5f;
@@ -35,6 +42,12 @@ void GridGraph::UpdateGraphs(const Bounds& bounds) {
 
 void GridGraph::FlushUpdates() {
     if (queued_.empty() && changed_.empty()) return;
+    // Obstacles move between physics steps and frames, and ask for an update when they do. With
+    // nothing newly asked for, the nodes they left behind were rechecked at this very moment
+    // already: a burst of searches pays the transform sync once, not once per search.
+    const Moment now = CurrentMoment();
+    if (queued_.empty() && now == lastFlush_) return;
+    lastFlush_ = now;
     // Traps ask right after moving their transforms; queries only see moves once synced.
     Physics2D::SyncTransforms();
     // Nodes blocked earlier can only come free when some obstacle changed since.

@@ -3,6 +3,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/render/Registry.h"
 #include "platform/render/SpriteMaskInteraction.h"
 
@@ -30,8 +31,11 @@ public:
     float worldUnitsPerPixel = 0.01f;
     std::string sortingLayer = "Labels";
     int sortingOrder = 0;
-    /// Like a sprite's: a bot's name shows only where its bot does.
+    /// Like a sprite's, clipped to the masks. Inside masks, the whole label also waits for
+    /// `maskAnchor` to be inside one: a name shows only while its bot does.
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    /// World offset from the label to the point that must lie inside a mask (see above).
+    Vec2 maskAnchor{};
 
     void OnEnable() override;
     void OnDisable() override;

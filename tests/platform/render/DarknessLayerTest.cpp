@@ -153,9 +153,12 @@ TEST_F(DarknessLayerTest, WorldLabelsInsideMasks_DrawNoPixelOutsideThem) {
     label({1.4f, 1});
     Text& plain = label({1.4f, -1});
     plain.maskInteraction = SpriteMaskInteraction::None;
+    // Inside the view, but naming something outside it.
+    label({-1.4f, -3}).maskAnchor = {2.8f, 0};
     Pixels px = Shoot();
     const Rgba8 black = At(px, {0.5f, 4});
     EXPECT_GT(Differing(px, {-1.4f, 1}, {2.6f, 1}, black), 50) << "inside the view";
     EXPECT_EQ(Differing(px, {1.4f, 1}, {2.6f, 1.5f}, black), 0) << "outside: not one pixel";
     EXPECT_GT(Differing(px, {1.4f, -1}, {2.6f, 1}, black), 50) << "no mask interaction";
+    EXPECT_EQ(Differing(px, {-1.4f, -3}, {2.6f, 1.5f}, black), 0) << "its anchor is outside";
 }

@@ -235,6 +235,27 @@ std::vector<SDL_Vertex> MaskTriangles(RenderWorld& world, const View& view) {
     return out;
 }
 
+bool InsideAny(const std::vector<SDL_Vertex>& masks, SDL_FPoint p) {
+    auto cross = [](SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (size_t i = 0; i + 2 < masks.size(); i += 3) {
+        const SDL_FPoint a = masks[i].position, b = masks[i + 1].position,
+                         c = masks[i + 2].position;
+        const float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+        if (!(neg && pos)) return true;
+    }
+    return false;
+}
+
+/// A label shown inside masks waits for its anchor (its bot) to be inside one.
+bool AnchorShows(const View& view, const Item& item, const std::vector<SDL_Vertex>& masks) {
+    if (item.kind != Kind::Label) return true;
+    const Text& t = static_cast<const Text&>(*item.what);
+    return InsideAny(masks, view.ToScreen(t.transform().position().xy() + t.maskAnchor));
+}
+
 /// Draws a run of masked items: over a copy of the picture so far, then brought back only
 /// inside (or outside) the masks. Every step copies pixels whole, so edges blend as usual.
 void DrawMaskedRun(Backend& b, const View& view, RenderWorld& world, const Item* first,
@@ -253,7 +274,8 @@ void DrawMaskedRun(Backend& b, const View& view, RenderWorld& world, const Item*
     b.SetTarget(b.layerTarget);
     SDL_SetTextureBlendMode(b.worldTarget, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r, b.worldTarget, nullptr, nullptr);
-    for (const Item* it = first; it != last; ++it) Draw(b, view, *it);
+    for (const Item* it = first; it != last; ++it)
+        if (!inside || AnchorShows(view, *it, masks)) Draw(b, view, *it);
     b.Flush();
     const int n = static_cast<int>(masks.size());
     if (inside) {
