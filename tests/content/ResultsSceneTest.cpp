@@ -77,3 +77,20 @@ TEST_F(ProfileTest, ResultsScene_ShowsTheOutcomeAndBanksOnlyAnEscape) {
         Step();
     }
 }
+
+TEST_F(ProfileTest, ResultsScene_WithNoOutcomeCarriedInShowsTheDeathLookAndPaysNothing) {
+    game::RegisterScenes();
+    SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+    const uint32_t before = FindObjectOfType<game::MoneyManager>()->Money();
+    SceneManager::LoadSceneImmediately(game::kResultsScene);
+    auto* place = FindObjectOfType<game::CharacterPlace>();
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->DiedText->activeSelf());
+    EXPECT_TRUE(place->Cross->activeSelf());
+    EXPECT_FALSE(place->EscapedText->activeSelf());
+    EXPECT_EQ(place->light1->color, place->DiedColor);
+    // Two one-second pauses and no count, then the menu.
+    ASSERT_TRUE(
+        engine.StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 0; }, 3 * 30));
+    EXPECT_EQ(FindObjectOfType<game::MoneyManager>()->Money(), before);
+}

@@ -54,6 +54,18 @@ TEST_F(PlayerAbilityTest, SwitchedOffMidCooldownComesBackAvailable) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(PlayerAbilityTest, SwitchedOffCharacterDoesNotUseItsAbility) {
+    auto& o = platform::SceneObject::Create("Character");
+    auto& ability = o.AddComponent<game::PlayerAbility>();
+    int fired = 0;
+    ability.OnButtonClicked.AddListener(o, [&] { ++fired; });
+    o.SetActive(false);
+    ability.UseAbility();  // no cooldown could run to give it back
+    o.SetActive(true);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(ability.AbilityAvailable());
+}
+
 TEST_F(PlayerAbilityTest, DashAddsAnImpulseAlongTheFacing) {
     struct Case {
         float rotationZ;

@@ -150,6 +150,22 @@ TEST_F(PlayerStatusTest, SwitchingOffEndsRunningEffectsAsIfTheirTimeRanOut) {
     EXPECT_NEAR(c.controls->ForceApplied, 10, 1e-4);
 }
 
+TEST_F(PlayerStatusTest, SwitchedOffCharacterTakesNoEffectItCouldNotEnd) {
+    TestCharacter c = MakePlayerCharacter();
+    c.controls->ForceApplied = 10;
+    c.object->SetActive(false);
+    c.status->Freeze(5, 0.3f);
+    c.status->Hypnotize(5);
+    c.status->InvulTimerSet(5);
+    c.object->SetActive(true);
+    Seconds(6);
+    EXPECT_FALSE(c.status->Frozen());
+    EXPECT_FALSE(c.status->Hypnotized());
+    EXPECT_FALSE(c.status->Invul());
+    EXPECT_NEAR(c.controls->ForceApplied, 10, 1e-5);
+    EXPECT_TRUE(c.controls->CanMove);
+}
+
 TEST_F(PlayerStatusTest, EscapeTellsItsListeners) {
     TestCharacter c = MakePlayerCharacter();
     int escapes = 0;
