@@ -8,6 +8,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerRumble.h"
 #include "player/PlayerStatus.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void PlayerDeath::DeathImmediate() {
 void PlayerDeath::Die(const char* cause) {
     platform::EventLog::Write("death", {{"who", sceneObject().name}, {"cause", cause}});
     PlayerRumble("death");
+    PlayIfSeen("death", transform().position());
     m_OnPlayerDeath.Invoke();
     Show(false);
 }

@@ -3,6 +3,7 @@
 #include "platform/SceneObject.h"
 #include "platform/tools/EventLog.h"
 #include "player/PlayerRumble.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -15,7 +16,10 @@ void PlayerHealth::Damage(int amount) {
     // Only the player's own hurt is felt; a lethal hit buzzes once, as the death.
     if (health_ > 0 && amount > 0 && sceneObject().CompareTag("Player")) PlayerRumble("hit");
     OnHealthChanged.Invoke();
-    if (health_ > 0) return;
+    if (health_ > 0) {
+        PlayIfSeen("hit", transform().position());
+        return;
+    }
     OnDeath.Invoke();
     SetEnabled(false);
 }
