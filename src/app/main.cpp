@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/CommandLineChecks.h"
 #include "app/DumpMaze.h"
 #include "app/Options.h"
@@ -49,6 +50,7 @@ int Run(const app::Options& opt) {
         app::ParseStick(opt.holdStick, stick.x, stick.y);
         setup.holdStick = stick;
     }
+    if (opt.autopilot) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
     if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
         std::fprintf(stderr, "mazerace: %s\n", error.c_str());
         return 2;
@@ -122,6 +124,10 @@ int main(int argc, char** argv) {
                    "resume, screenshot, quit)");
     cli.add_option("--dump-ui", opt.dumpUi,
                    "Write the controls on screen to this JSON file after the last frame");
+    cli.add_flag("--autopilot", opt.autopilot,
+                 "The player's character plays itself through the joystick and buttons");
+    cli.add_flag("--decline-revive", opt.declineRevive,
+                 "With --autopilot: turn the revive offer down");
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {

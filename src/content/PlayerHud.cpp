@@ -46,11 +46,7 @@ public:
     void Update() override {
         // A revive lets go of the stick: take it again.
         if (!stick || !stick->isActiveAndEnabled() || stick->isHeld()) return;
-        const platform::Rect r = platform::RectTransform::CanvasRect(stick->sceneObject());
-        const float radius = std::min(r.width, r.height) / 2;
-        platform::Input::PressPointer(platform::Canvas::CanvasToScreen(r.center()));
-        platform::Input::MovePointer(
-            platform::Canvas::CanvasToScreen(r.center() + direction * radius));
+        PushStick(*stick, direction);
     }
 };
 
@@ -136,6 +132,14 @@ platform::Button& MakeAbilityButton(const ContentFile& f, SceneObject& hud) {
     cooldown._cooldownTimer = timer;
     button.onClick.AddListener(cooldown, [&cooldown] { cooldown.Cooldown(); });
     return button;
+}
+
+void PushStick(platform::Joystick& stick, platform::Vec2 direction) {
+    const platform::Rect r = platform::RectTransform::CanvasRect(stick.sceneObject());
+    const float radius = std::min(r.width, r.height) / 2;
+    if (!stick.isHeld())
+        platform::Input::PressPointer(platform::Canvas::CanvasToScreen(r.center()));
+    platform::Input::MovePointer(platform::Canvas::CanvasToScreen(r.center() + direction * radius));
 }
 
 void BuildPlayerHud(const Level& level) {
