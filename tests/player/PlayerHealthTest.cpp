@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "platform/haptics/Haptics.h"
 
 namespace {
 
@@ -63,3 +64,21 @@ TEST_F(PlayerHealthTest, ReviveRefillsWithoutEvents) {
 }
 
 }  // namespace
+
+TEST_F(PlayerHealthTest, OnlyThePlayersSurvivedHitsBuzz) {
+    platform::Haptics::Reset();
+    auto& bot = MakeHealth(30);
+    bot.sceneObject().tag = "Enemy";
+    bot.Damage(10);
+    EXPECT_EQ(platform::Haptics::requests(), 0) << "a bot's hurt is not felt";
+    auto& player = MakeHealth(30);
+    player.sceneObject().tag = "Player";
+    player.Damage(10);
+    EXPECT_EQ(platform::Haptics::requests(), 1);
+    player.Damage(0);
+    EXPECT_EQ(platform::Haptics::requests(), 1) << "no hurt, no buzz";
+    platform::Haptics::SetEnabled(false);
+    player.Damage(5);
+    EXPECT_EQ(platform::Haptics::requests(), 1) << "vibration switched off";
+    platform::Haptics::Reset();
+}
