@@ -12,7 +12,7 @@ namespace game {
 void Exit::OnTriggerStart(platform::Collider2D& other) {
     platform::SceneObject& entered = other.sceneObject();
     if (entered.CompareTag("Enemy")) EnemyEntered(entered);
-    if (entered.name == "Player") StartRoutine(PlayerEscape());
+    if (entered.name == "Player") StartRoutine(EndAfterEscape());
 }
 
 void Exit::EnemyEntered(platform::SceneObject& bot) {
@@ -23,7 +23,7 @@ void Exit::EnemyEntered(platform::SceneObject& bot) {
     if (auto* status = bot.GetComponent<PlayerStatus>()) status->Escape();
 }
 
-platform::Routine Exit::PlayerEscape() {
+platform::Routine Exit::EndAfterEscape() {
     co_await platform::WaitSeconds{1};
     if (WinOverlay) WinOverlay->EndGame();
 }
