@@ -110,22 +110,29 @@ double Percentile(std::vector<double> v, double q) {
 constexpr int kSamples = 1500;
 
 /// Microseconds of `n` steps of a round with `bots` (see Round).
-std::vector<double> StepTimes(int bots, int n, int* made = nullptr) {
+std::vector<double> StepTimes(int bots, int n, int* made = nullptr,
+                              double* searchesPerStep = nullptr) {
     Round round(bots);
     if (made) *made = static_cast<int>(round.Brains().size());
-    return round.Time(n);
+    const auto before = game::EnemyAI::searches;
+    auto us = round.Time(n);
+    if (searchesPerStep)
+        *searchesPerStep = static_cast<double>(game::EnemyAI::searches - before) / n;
+    return us;
 }
 
 /// Per-step cost with the bots and without them; the counters carry the bots' share.
 void BM_BotsShareOfAStep(benchmark::State& state) {
     const int bots = static_cast<int>(state.range(0));
     int made = 0;
+    double searches = 0;
     std::vector<double> withBots, without;
     for (auto _ : state) {
         without = StepTimes(0, kSamples);
-        withBots = StepTimes(bots, kSamples, &made);
+        withBots = StepTimes(bots, kSamples, &made, &searches);
     }
     state.counters["bots"] = made;
+    state.counters["searches_per_step"] = searches;
     state.counters["base_mean_us"] = Mean(without);
     state.counters["base_p99_us"] = Percentile(without, 0.99);
     state.counters["mean_us"] = Mean(withBots);

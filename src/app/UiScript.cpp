@@ -188,7 +188,8 @@ void UiScriptPlayer::Run(const UiAction& a) {
 
 void UiScriptPlayer::Click(const std::string& name) {
     ReportClick();
-    const UiElement* e = FindOnScreen(ListUi(), name);
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    const UiElement* e = FindOnScreen(onScreen, name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      name.c_str(), Now());
@@ -217,7 +218,8 @@ void UiScriptPlayer::ReportClick() {
 }
 
 void UiScriptPlayer::StartDrag(const UiAction& a) {
-    const UiElement* e = FindOnScreen(ListUi(), a.name);
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    const UiElement* e = FindOnScreen(onScreen, a.name);
     if (!e) {
         std::fprintf(stderr, "mazerace: ui script: no control '%s' on screen at %.2f s\n",
                      a.name.c_str(), Now());

@@ -8,6 +8,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tools/EventLog.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void EnemyDeath::Death() {
     if (isDead_) return;
     if (auto* escape = GetComponent<PlayerEscape>(); escape && escape->IsEscaped) return;
     isDead_ = true;
+    PlayIfSeen("botDeath", transform().position());
     const auto* enemy = GetComponent<Enemy>();
     const std::string name = enemy ? enemy->NickName : sceneObject().name;
     if (platform::EventLog::IsOpen())

@@ -1,4 +1,5 @@
 #include "content/Bots.h"
+#include "content/GameMenus.h"
 #include "content/LevelContent.h"
 #include "content/PlayerHud.h"
 #include "content/RoundContent.h"
@@ -20,6 +21,7 @@ void BuildGameScene() {
     BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
     JoinBots(level);
     JoinViewCone(level);
+    BuildGameMenus(level);  // last: the pause overlay covers the whole HUD
     platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";
     StartLevel(level);
 }

@@ -30,6 +30,12 @@ using platform::ContentFile;
 using platform::SceneObject;
 using platform::Vec2;
 
+platform::RectTransform& Place(SceneObject& o, const ContentFile& f, const std::string& key,
+                               Vec2 anchorAt) {
+    return o.AddComponent<platform::RectTransform>().Set(anchorAt, ReadVec2(f, key + "/position"),
+                                                         ReadVec2(f, key + "/size"));
+}
+
 /// `--hold-stick`: keeps a finger on the joystick at a fixed deflection, through the same
 /// pointer input a thumb gives, from the spawn on.
 class HoldStick : public platform::Component {
@@ -48,11 +54,48 @@ public:
     }
 };
 
-platform::RectTransform& Place(SceneObject& o, const ContentFile& f, const std::string& key,
-                               Vec2 anchorAt) {
-    return o.AddComponent<platform::RectTransform>().Set(anchorAt, ReadVec2(f, key + "/position"),
-                                                         ReadVec2(f, key + "/size"));
+/// `--character I`: the stored copy becomes character I for this run; the saved choice stays.
+void UseCharacterOfTheRun() {
+    const auto& wanted = TheRoundSetup().character;
+    if (!wanted) return;
+    auto* data = platform::FindObjectOfType<Data>();
+    auto* container = platform::FindObjectOfType<CharactersContainer>();
+    if (!data || !container) return;
+    const auto i = static_cast<size_t>(*wanted);
+    if (i >= container->Characters.size()) {
+        platform::Log::Warn("--character " + std::to_string(i) + ": there are only " +
+                            std::to_string(container->Characters.size()) + " characters");
+        return;
+    }
+    const SceneObject& profile = data->sceneObject();
+    const SceneObject* stored =
+        profile.children().empty() ? nullptr : profile.children().front().get();
+    const platform::Template& chosen = container->Characters[i];
+    // The copy a restart handed back is already this character: keep it.
+    if (stored && stored->sourceTemplate() && stored->sourceTemplate()->name() == chosen.name())
+        return;
+    const uint32_t saved = data->Character;
+    data->Character = static_cast<uint32_t>(i);
+    data->LoadCharacter();
+    data->Character = saved;
 }
+
+/// Spawns the player when the level is ready.
+void Spawn(PlayerHolder& holder, const platform::Ref<SceneObject>& hud) {
+    if (hud) hud->SetActive(true);
+    UseCharacterOfTheRun();
+    holder.SpawnPlayer();
+    if (auto stick = TheRoundSetup().holdStick; stick && holder.Joystick) {
+        auto& hold = holder.sceneObject().AddComponent<HoldStick>();
+        hold.stick = holder.Joystick;
+        hold.direction = *stick;
+    }
+}
+
+}  // namespace
+
+using platform::ContentFile;
+using platform::SceneObject;
 
 platform::Joystick& MakeJoystick(const ContentFile& f, SceneObject& hud) {
     SceneObject& o = SceneObject::Create("Joystick", &hud);
@@ -94,46 +137,6 @@ platform::Button& MakeAbilityButton(const ContentFile& f, SceneObject& hud) {
     button.onClick.AddListener(cooldown, [&cooldown] { cooldown.Cooldown(); });
     return button;
 }
-
-/// `--character I`: the stored copy becomes character I for this run; the saved choice stays.
-void UseCharacterOfTheRun() {
-    const auto& wanted = TheRoundSetup().character;
-    if (!wanted) return;
-    auto* data = platform::FindObjectOfType<Data>();
-    auto* container = platform::FindObjectOfType<CharactersContainer>();
-    if (!data || !container) return;
-    const auto i = static_cast<size_t>(*wanted);
-    if (i >= container->Characters.size()) {
-        platform::Log::Warn("--character " + std::to_string(i) + ": there are only " +
-                            std::to_string(container->Characters.size()) + " characters");
-        return;
-    }
-    const SceneObject& profile = data->sceneObject();
-    const SceneObject* stored =
-        profile.children().empty() ? nullptr : profile.children().front().get();
-    const platform::Template& chosen = container->Characters[i];
-    // The copy a restart handed back is already this character: keep it.
-    if (stored && stored->sourceTemplate() && stored->sourceTemplate()->name() == chosen.name())
-        return;
-    const uint32_t saved = data->Character;
-    data->Character = static_cast<uint32_t>(i);
-    data->LoadCharacter();
-    data->Character = saved;
-}
-
-/// Spawns the player when the level is ready.
-void Spawn(PlayerHolder& holder, const platform::Ref<SceneObject>& hud) {
-    if (hud) hud->SetActive(true);
-    UseCharacterOfTheRun();
-    holder.SpawnPlayer();
-    if (auto stick = TheRoundSetup().holdStick; stick && holder.Joystick) {
-        auto& hold = holder.sceneObject().AddComponent<HoldStick>();
-        hold.stick = holder.Joystick;
-        hold.direction = *stick;
-    }
-}
-
-}  // namespace
 
 void BuildPlayerHud(const Level& level) {
     const ContentFile f = ContentFile::Load("playerhud");

@@ -3,9 +3,21 @@
 // the camera's follower and the spawner that brings the stored character in once the level is
 // ready. Values from assets/content/playerhud.json.
 
+namespace platform {
+class Button;
+class ContentFile;
+class Joystick;
+class SceneObject;
+}  // namespace platform
+
 namespace game {
 
 struct Level;
+
+/// The joystick on `hud`, placed and coloured from playerhud.json.
+platform::Joystick& MakeJoystick(const platform::ContentFile& f, platform::SceneObject& hud);
+/// The ability button on `hud` with its icon and its countdown fill.
+platform::Button& MakeAbilityButton(const platform::ContentFile& f, platform::SceneObject& hud);
 
 /// Builds the player's controls on the level's canvas and spawns the player when the level's
 /// activator reports it ready.

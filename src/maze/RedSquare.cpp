@@ -5,6 +5,7 @@
 #include "maze/RedSquareTimer.h"
 #include "maze/TrapHit.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tools/EventLog.h"
 #include "player/PlayerDeath.h"
@@ -36,6 +37,7 @@ platform::Routine RedSquare::CountdownAndShrink(float time) {
         const float duration = TimePerShrink[i];
         platform::EventLog::Write("zoneStep",
                                   {{"step", i}, {"scale", target.x}, {"seconds", duration}});
+        platform::Audio::Play("zoneShrink");
         const platform::Vec3 d = tf.localScale() - target;
         for (float s = 0; s < duration;) {
             tf.SetLocalScale(tf.localScale() - d * (Time::deltaTime() / duration));

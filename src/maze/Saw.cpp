@@ -4,6 +4,7 @@
 #include "maze/TrapLog.h"
 #include "platform/Time.h"
 #include "platform/pathfinding/AstarPath.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,7 @@ platform::Routine Saw::Move() {
     float t = 0;
 
     SetPhase(Phase::ComingOut);
+    PlayIfSeen("saw", transform().position());
     while (t < extendTime) {
         Spin();
         tf.SetPosition(startPos + Flat(tf.right()) * (extendDist * t / extendTime));

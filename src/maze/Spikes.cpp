@@ -7,6 +7,7 @@
 #include "maze/TrapLog.h"
 #include "platform/Time.h"
 #include "platform/pathfinding/AstarPath.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ platform::Routine Spikes::Cycle() {
     float t = 0;
 
     SetPhase(Phase::PushingOut);
+    PlayIfSeen("spikes", transform().position());
     while (t < extentionTime) {
         UpdateGraph();
         tf.SetPosition(tf.position() + Flat(tf.right()) * (Time::deltaTime() / extentionTime));

@@ -35,6 +35,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     // Objects first (their OnDestroy may still talk to subsystems), then the subsystems.
+    ForEachSubsystem([](Subsystem& s) { s.BeforeShutdown(); });
     for (Scene* s : {active_.get(), survivors_.get()})
         while (!s->roots_.empty()) DestroyNow(*s->roots_.back());
     subsystems_.clear();

@@ -37,6 +37,8 @@ public:
     virtual void AfterLateUpdate() {}
     virtual void Render() {}
     virtual void EndFrame() {}
+    /// The engine is going: every object is destroyed next, then the subsystems.
+    virtual void BeforeShutdown() {}
 };
 
 class Engine {

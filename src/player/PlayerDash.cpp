@@ -3,6 +3,7 @@
 #include "platform/SceneObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tools/EventLog.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void PlayerDash::Dash() {
     if (auto* rb = GetComponent<platform::Rigidbody2D>())
         rb->AddForce(transform().up() * DashImpulse, platform::ForceMode2D::Impulse);
     platform::EventLog::Write("ability", {{"who", sceneObject().name}, {"kind", "dash"}});
+    PlayIfSeen("dash", transform().position());
     m_OnDash.Invoke();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/tools/EventLog.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerStatus.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void PlayerDeath::DeathImmediate() {
 
 void PlayerDeath::Die(const char* cause) {
     platform::EventLog::Write("death", {{"who", sceneObject().name}, {"cause", cause}});
+    PlayIfSeen("death", transform().position());
     m_OnPlayerDeath.Invoke();
     Show(false);
 }

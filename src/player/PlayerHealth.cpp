@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/tools/EventLog.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
@@ -12,7 +13,10 @@ void PlayerHealth::Damage(int amount) {
     platform::EventLog::Write(
         "damage", {{"who", sceneObject().name}, {"amount", amount}, {"health", health_}});
     OnHealthChanged.Invoke();
-    if (health_ > 0) return;
+    if (health_ > 0) {
+        PlayIfSeen("hit", transform().position());
+        return;
+    }
     OnDeath.Invoke();
     SetEnabled(false);
 }

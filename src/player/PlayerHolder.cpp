@@ -82,7 +82,7 @@ void PlayerHolder::SpawnPlayer() {
     if (auto* rb = c->GetComponent<platform::Rigidbody2D>()) rb->SetSimulated(true);
 
     c->transform().SetLocalScale({kSpawnScale, kSpawnScale, 1});
-    c->transform().SetPosition(RandomSpawn());
+    c->transform().SetPosition(spawnPoint ? *spawnPoint : RandomSpawn());
     const platform::Vec3 at = c->transform().position();
     // A translation by the character's position, from wherever the camera starts.
     if (Camera) Camera->transform().SetPosition(Camera->transform().position() + at);

@@ -2,6 +2,8 @@
 // Brings the stored character into the round and hands it back on a restart. Between rounds
 // the character is the first child of the profile object (switched off, kept across scene
 // loads); during a round it is the first child of this object.
+#include <optional>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -27,6 +29,8 @@ public:
     /// Hears of the player's death: SpawnPlayer adds its OnPlayerDeath to the character's
     /// m_OnPlayerDeath, owned by the overlay (so a gone overlay is skipped after a restart).
     platform::Ref<DieOverlay> PlayerDeathUI;
+    /// Where the character enters instead of a random cell (a hand-made level's start).
+    std::optional<platform::Vec3> spawnPoint;
 
     static constexpr int kPlayerLayer = 9;
     static constexpr float kSpawnScale = 0.1f;

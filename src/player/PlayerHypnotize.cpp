@@ -4,11 +4,13 @@
 #include "platform/Time.h"
 #include "platform/tools/EventLog.h"
 #include "player/HypnotazingWave.h"
+#include "scenes/WorldSound.h"
 
 namespace game {
 
 void PlayerHypnotize::Hypnotize() {
     platform::EventLog::Write("ability", {{"who", sceneObject().name}, {"kind", "hypnotize"}});
+    PlayIfSeen("hypnotize", transform().position());
     StartRoutine(WaveRoutine());
 }
 

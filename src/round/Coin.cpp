@@ -4,6 +4,7 @@
 
 #include "bots/Enemy.h"
 #include "platform/Objects.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tools/EventLog.h"
 #include "round/CoinSpawn.h"
@@ -27,7 +28,10 @@ void Coin::OnTriggerStart(platform::Collider2D& other) {
     const bool byPlayer = toucher.CompareTag("Player");
     if (!byPlayer && !toucher.CompareTag("Enemy")) return;
     taken_ = true;
-    if (byPlayer) CoinSpawn->CoinPickUp();
+    if (byPlayer) {
+        platform::Audio::Play("coin");
+        CoinSpawn->CoinPickUp();
+    }
     if (platform::EventLog::IsOpen()) {
         auto* money = platform::FindObjectOfType<RoundMoney>();
         platform::EventLog::Write(

@@ -6,6 +6,7 @@
 #include "platform/Objects.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
 #include "platform/tools/EventLog.h"
 #include "platform/ui/Text.h"
 #include "profile/MoneyManager.h"
@@ -83,6 +84,7 @@ platform::Routine EndGameMoneyManager::CountDown(int64_t money, bool escaped) {
         }
         SetText(collected, std::to_string(money - i));
         if (escaped) SetText(saved, std::to_string(i));
+        platform::Audio::Play("resultsTick");
     }
 }
 

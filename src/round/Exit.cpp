@@ -3,6 +3,7 @@
 #include "bots/Enemy.h"
 #include "bots/PlayerEscape.h"
 #include "platform/SceneObject.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Collider2D.h"
 #include "player/PlayerStatus.h"
 #include "round/WinOverlay.h"
@@ -12,7 +13,10 @@ namespace game {
 void Exit::OnTriggerStart(platform::Collider2D& other) {
     platform::SceneObject& entered = other.sceneObject();
     if (entered.CompareTag("Enemy")) EnemyEntered(entered);
-    if (entered.name == "Player") StartRoutine(EndAfterEscape());
+    if (entered.name == "Player") {
+        platform::Audio::Play("escape");
+        StartRoutine(EndAfterEscape());
+    }
 }
 
 void Exit::EnemyEntered(platform::SceneObject& bot) {

@@ -145,6 +145,7 @@ TEST_F(EndGameMoneyManagerTest, OutcomesPayAndCountAsTheyShould) {
         const uint32_t before = wallet->Money();
         if (k.withHolder) Outcome(k.state, k.coins);
         auto& m = MakeManager();
+        platform::Ref<game::EndGameMoneyManager> manager = &m;  // the menu load may take it
         auto seen = Run(m, 3);
         EXPECT_EQ(wallet->Money() - before, k.walletGain);
         EXPECT_EQ(Collected(seen), k.collected);
@@ -155,7 +156,7 @@ TEST_F(EndGameMoneyManagerTest, OutcomesPayAndCountAsTheyShould) {
         EXPECT_NEAR(menuAt, k.menuAt, 1.0 / 60 + 1e-6);
         EXPECT_EQ(loads, std::vector<int>{0});
         if (Holder()) platform::Destroy(Holder()->sceneObject());
-        platform::Destroy(m.sceneObject());
+        if (manager) platform::Destroy(manager->sceneObject());
         Step();
     }
 }

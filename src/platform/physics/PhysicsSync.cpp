@@ -309,8 +309,8 @@ void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     StaticChunk& chunk = chunks[rec.chunk];
     ++chunk.retired;
     constexpr int kWorthRebuilding = 64;
-    if (chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
-        chunk.retired > chunk.fixtures - chunk.retired)
+    if (!shuttingDown && chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
+        chunk.retired > 3 * (chunk.fixtures - chunk.retired))
         RebuildChunk(rec.chunk);
 }
 

@@ -80,6 +80,10 @@ void PhysicsWorld::PhysicsWorldStep(float fixedDt) {
     impl_->triggers.Dispatch();
 }
 
+void PhysicsWorld::BeforeShutdown() {
+    impl_->shuttingDown = true;
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl_->SyncAll();
 }

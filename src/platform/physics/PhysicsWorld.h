@@ -18,7 +18,7 @@ enum class ForceMode2D;
 /// transform changes into the simulation, steps it once, writes moving bodies back into their
 /// transforms and then makes the trigger start/end calls.
 class PhysicsWorld : public Subsystem {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -26,6 +26,8 @@ class PhysicsWorld : public Subsystem {
     static PhysicsWorld& Get();
 
     void PhysicsWorldStep(float fixedDt) override;
+    /// The world goes with the engine: leaving colliders need no tidying of shared bodies.
+    void BeforeShutdown() override;
     /// Pushes colliders switched on since the last step and the transforms that moved since the
     /// last sync into the simulation now; costs what moved, not what exists. Queries see new
     /// colliders by themselves; moved transforms only after a step or this call.
@@ -64,7 +66,7 @@ class PhysicsWorld : public Subsystem {
     };
     Stats stats() const;
 
-  private:
+private:
     friend class Collider2D;
     friend class Rigidbody2D;
 

@@ -78,7 +78,7 @@ struct ColliderRecord {
 /// Removing a fixture from a body walks the body's whole fixture list, so a static collider
 /// that leaves only retires its fixture (no collider, no contacts, skipped by every query);
 /// retired fixtures go with their body once it holds no collider, or when they outnumber the
-/// live ones and the chunk is rebuilt.
+/// live ones three to one and the chunk is rebuilt (a third of a fixture rebuilt per removal).
 struct StaticChunk {
     b2Body* body = nullptr;  // null: free for reuse
     int count = 0;           // colliders holding a place, with or without a fixture
@@ -101,6 +101,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     int unpairedFixtures = 0;
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
+    bool shuttingDown = false;  // the engine is destroying everything: no chunk rebuilds
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
     std::vector<ColliderRecord> colliders;

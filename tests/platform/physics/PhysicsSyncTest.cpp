@@ -150,3 +150,31 @@ TEST_F(EngineTest, PhysicsSync_ManyStaticCollidersShareAFewBodies) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, PhysicsSync_SurvivorsOfManyRemovalsStillBlockAndAreFound) {
+    // Most walls of a shared body go (enough to rebuild it); those left still stop a body,
+    // still start trigger pairs and are still found, and the gone ones are not.
+    std::vector<BoxCollider2D*> walls;
+    for (int i = 0; i < 300; ++i) walls.push_back(&MakeWall({i * 1.f, 0}, {0.5f, 0.5f}));
+    auto& zone = MakeZone("Zone", {0, 3}, {1, 1});
+    zone.sceneObject().AddComponent<TriggerLog>(log);
+    Step(1, kStep);
+    for (int i = 0; i < 300; ++i)
+        if (i % 15 != 0) Destroy(walls[i]->sceneObject());
+    Step(1, kStep);
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(At({i * 1.f, 0}), i % 15 == 0 ? walls[i] : nullptr);
+    }
+    auto& bot = MakeCharacter("Bot", {14.f, 1.f});
+    bot.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
+    Step(60, kStep);
+    EXPECT_LT(Pos(bot).y, 0.f) << "the gone wall at x = 14 lets it through";
+    auto& held = MakeCharacter("Held", {15.f, 1.f});
+    held.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
+    Step(60, kStep);
+    EXPECT_GT(Pos(held).y, 0.2f) << "the wall left at x = 15 holds it";
+    held.transform().SetPosition({0, 3, 0});
+    Step(1, kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone start Held"}));
+}

@@ -1,0 +1,52 @@
+// The tutorial scene as the game builds it: the stored character at the start, the lessons in
+// order along the corridor, seven coins inside the coin lesson's fence, and a way out.
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "platform/Content.h"
+#include "profile/ProfileFixture.h"
+#include "round/Coin.h"
+#include "scenes/TutorialExit.h"
+#include "scenes/TutorialFinish.h"
+#include "scenes/TutorialTriggers.h"
+
+using namespace platform;
+using namespace testing_support;
+
+TEST_F(ProfileTest, TutorialScene_LessonsInOrderAndSevenCoinsInsideTheFence) {
+    game::RegisterScenes();
+    SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+    SceneManager::LoadScene(game::kTutorialScene);
+    Step();
+
+    SceneObject* player = FindWithTag("Player");
+    ASSERT_TRUE(player) << "the stored character is spawned at the start";
+    EXPECT_LT(player->transform().position().y,
+              FindObjectOfType<game::TutorialExit>()->transform().position().y);
+    EXPECT_TRUE(FindObjectOfType<game::StartTutorialTrigger>());
+
+    auto* coins = FindObjectOfType<game::FirstTutorialTrigger>();
+    auto* texts = FindObjectOfType<game::SecondTutorialTrigger>();
+    auto* bot = FindObjectOfType<game::ThirdTutorialTrigger>();
+    auto* exit = FindObjectOfType<game::TutorialExit>();
+    ASSERT_TRUE(coins && texts && bot && exit);
+    const float y0 = coins->transform().position().y, y1 = texts->transform().position().y,
+                y2 = bot->transform().position().y, y3 = exit->transform().position().y;
+    EXPECT_LT(player->transform().position().y, y0);
+    EXPECT_LT(y0, y1);
+    EXPECT_LT(y1, y2);
+    EXPECT_LT(y2, y3);
+
+    auto f = ContentFile::Load("tutorial");
+    const float offset = -f.Get<std::vector<float>>("lessons/exit/at")[1];  // the exit is at 0
+    const float behind = f.Get<float>("lessons/coins/behind") + offset;
+    const float ahead = f.Get<float>("lessons/coins/ahead") + offset;
+    auto all = FindObjectsOfType<game::Coin>();
+    ASSERT_EQ(all.size(), 7u) << "the coin lesson opens at seven";
+    for (auto* coin : all) {
+        const float y = coin->transform().position().y;
+        EXPECT_GT(y, behind);
+        EXPECT_LT(y, ahead);
+        EXPECT_GT(y, y0) << "beyond the lesson's trigger, inside its fence";
+    }
+}
