@@ -19,13 +19,15 @@ struct Options {
     std::string dumpMaze;           ///< when set: build one maze, write it here as JSON, exit
     std::optional<int> mazeRows;    ///< with mazeColumns: a maze of exactly this requested size
     std::optional<int> mazeColumns;
-    std::string dumpRound;            ///< the live round as JSON after the last frame
-    std::string eventLog;             ///< one JSON object a line for every logged moment
-    std::optional<int> character;     ///< play this character for this run, not saved
-    std::string holdStick;            ///< "X,Y": the joystick held there from the spawn
-    bool mute = false;                ///< no sound at all, whatever the settings say
-    std::string uiScript;             ///< timed interface actions (app/UiScript.h)
-    std::string dumpUi;               ///< the controls on screen as JSON after the last frame
+    std::string dumpRound;         ///< the live round as JSON after the last frame
+    std::string eventLog;          ///< one JSON object a line for every logged moment
+    std::optional<int> character;  ///< play this character for this run, not saved
+    std::string holdStick;         ///< "X,Y": the joystick held there from the spawn
+    bool mute = false;             ///< no sound at all, whatever the settings say
+    std::string uiScript;          ///< timed interface actions (app/UiScript.h)
+    std::string dumpUi;            ///< the controls on screen as JSON after the last frame
+    bool autopilot = false;        ///< the player's character plays itself
+    bool declineRevive = false;    ///< with the autopilot: turn the revive offer down
 };
 
 /// Whether the save file can live in `dir`: creates the folder when missing, then proves it

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/CommandLineChecks.h"
 #include "app/DumpMaze.h"
 #include "app/Options.h"
@@ -16,8 +17,10 @@
 #include "platform/Platform.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/audio/Audio.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/tools/EventLog.h"
+#include "profile/Settings.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ int Run(const app::Options& opt) {
         app::ParseStick(opt.holdStick, stick.x, stick.y);
         setup.holdStick = stick;
     }
+    if (opt.autopilot) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
     if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
         std::fprintf(stderr, "mazerace: %s\n", error.c_str());
         return 2;
@@ -68,6 +72,8 @@ int Run(const app::Options& opt) {
     game::LoadSounds();
     platform::Audio::SetMuted(opt.mute);
     platform::Audio::Open(!loop.window);
+    game::LoadSettings();
+    if (loop.window) platform::Haptics::Open();
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {
         app::BuildShowcase();
@@ -77,6 +83,7 @@ int Run(const app::Options& opt) {
     }
     int code = platform::RunFrameLoop(engine, loop);
 #ifndef __EMSCRIPTEN__
+    platform::Haptics::Close();
     platform::Audio::Close();  // in a browser the loop has only begun: the sound plays on
 #endif
     return code;
@@ -122,6 +129,10 @@ int main(int argc, char** argv) {
                    "resume, screenshot, quit)");
     cli.add_option("--dump-ui", opt.dumpUi,
                    "Write the controls on screen to this JSON file after the last frame");
+    cli.add_flag("--autopilot", opt.autopilot,
+                 "The player's character plays itself through the joystick and buttons");
+    cli.add_flag("--decline-revive", opt.declineRevive,
+                 "With --autopilot: turn the revive offer down");
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {

@@ -3,6 +3,8 @@
 // the camera's follower and the spawner that brings the stored character in once the level is
 // ready. Values from assets/content/playerhud.json.
 
+#include "platform/Math.h"
+
 namespace platform {
 class Button;
 class ContentFile;
@@ -14,6 +16,10 @@ namespace game {
 
 struct Level;
 
+/// A thumb on `stick` pushed toward `direction` (length 0..1 of the full deflection), through
+/// the same pointer input a finger gives: it lands on the stick's centre when the stick is not
+/// held yet, then moves to the deflection.
+void PushStick(platform::Joystick& stick, platform::Vec2 direction);
 /// The joystick on `hud`, placed and coloured from playerhud.json.
 platform::Joystick& MakeJoystick(const platform::ContentFile& f, platform::SceneObject& hud);
 /// The ability button on `hud` with its icon and its countdown fill.
