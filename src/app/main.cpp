@@ -19,8 +19,10 @@
 #include "platform/Platform.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/audio/Audio.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/tools/EventLog.h"
+#include "profile/Settings.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ int Run(const app::Options& opt) {
     game::LoadSounds();
     platform::Audio::SetMuted(opt.mute);
     platform::Audio::Open(!loop.window);
+    game::LoadSettings();
+    if (loop.window) platform::Haptics::Open();
     if (opt.seed) platform::Random::InitState(*opt.seed);
     if (opt.showcase) {
         app::BuildShowcase();
@@ -88,6 +92,7 @@ int Run(const app::Options& opt) {
     int code = platform::RunFrameLoop(engine, loop);
     if (code == 0 && !*pictureOk) code = 1;
 #ifndef __EMSCRIPTEN__
+    platform::Haptics::Close();
     platform::Audio::Close();  // in a browser the loop has only begun: the sound plays on
 #endif
     return code;

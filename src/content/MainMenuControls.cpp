@@ -1,6 +1,7 @@
 #include "content/MainMenuControls.h"
 
 #include "content/RoundSetup.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "platform/Content.h"
 #include "platform/SceneObject.h"
@@ -168,6 +169,8 @@ void BuildMenuControls(SceneObject& canvas) {
     play.onClick.AddListener(playButton, [&playButton] { playButton.OnClick_Play(); });
     Difficulty(canvas, f);
     ResetControl(canvas, f);
+    // Before the tutorial's offer, which stays over everything on a first start.
+    BuildSettingsControls(canvas, f);
     TutorialControls(canvas, f);
     Lightning(f);
     SceneObject& pace = SceneObject::Create("Pace");

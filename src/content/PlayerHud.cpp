@@ -22,6 +22,7 @@
 #include "player/PlayerHolder.h"
 #include "profile/CharactersContainer.h"
 #include "profile/Data.h"
+#include "profile/Settings.h"
 
 namespace game {
 namespace {
@@ -30,10 +31,23 @@ using platform::ContentFile;
 using platform::SceneObject;
 using platform::Vec2;
 
+/// With `mirrored`, the control sits as far from the other side of the screen: the anchor and
+/// the x position flip.
 platform::RectTransform& Place(SceneObject& o, const ContentFile& f, const std::string& key,
-                               Vec2 anchorAt) {
-    return o.AddComponent<platform::RectTransform>().Set(anchorAt, ReadVec2(f, key + "/position"),
+                               Vec2 anchorAt, bool mirrored = false) {
+    Vec2 position = ReadVec2(f, key + "/position");
+    if (mirrored) {
+        anchorAt.x = 1 - anchorAt.x;
+        position.x = -position.x;
+    }
+    return o.AddComponent<platform::RectTransform>().Set(anchorAt, position,
                                                          ReadVec2(f, key + "/size"));
+}
+
+/// The player's choice of hand: the joystick on the right puts the ability button on the left,
+/// where the stick was, so that the two never overlap.
+bool StickOnTheRight() {
+    return TheSettings().stickSide == StickSide::Right;
 }
 
 /// `--hold-stick`: keeps a finger on the joystick at a fixed deflection, through the same
@@ -95,7 +109,7 @@ using platform::SceneObject;
 
 platform::Joystick& MakeJoystick(const ContentFile& f, SceneObject& hud) {
     SceneObject& o = SceneObject::Create("Joystick", &hud);
-    Place(o, f, "joystick", platform::anchor::kBottomLeft);
+    Place(o, f, "joystick", platform::anchor::kBottomLeft, StickOnTheRight());
     auto& stick = o.AddComponent<platform::Joystick>();
     stick.baseColor = ReadColor(f, "joystick/baseColor");
     stick.knobColor = ReadColor(f, "joystick/knobColor");
@@ -107,7 +121,7 @@ platform::Joystick& MakeJoystick(const ContentFile& f, SceneObject& hud) {
 /// the player's cooldown on each press.
 platform::Button& MakeAbilityButton(const ContentFile& f, SceneObject& hud) {
     SceneObject& o = SceneObject::Create("Ability Button", &hud);
-    Place(o, f, "abilityButton", platform::anchor::kBottomRight);
+    Place(o, f, "abilityButton", platform::anchor::kBottomRight, StickOnTheRight());
     auto& button = o.AddComponent<platform::Button>();
     button.sprite = f.Get<std::string>("abilityButton/sprite");
     button.color = ReadColor(f, "abilityButton/color");

@@ -6,6 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tools/EventLog.h"
 #include "player/PlayerControls.h"
+#include "player/PlayerRumble.h"
 #include "player/PlayerStatus.h"
 #include "scenes/WorldSound.h"
 
@@ -23,6 +24,7 @@ void PlayerDeath::DeathImmediate() {
 
 void PlayerDeath::Die(const char* cause) {
     platform::EventLog::Write("death", {{"who", sceneObject().name}, {"cause", cause}});
+    PlayerRumble("death");
     PlayIfSeen("death", transform().position());
     m_OnPlayerDeath.Invoke();
     Show(false);

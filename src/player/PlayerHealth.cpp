@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/tools/EventLog.h"
+#include "player/PlayerRumble.h"
 #include "scenes/WorldSound.h"
 
 namespace game {
@@ -12,6 +13,8 @@ void PlayerHealth::Damage(int amount) {
     health_ = left > 0 ? static_cast<int>(left) : 0;
     platform::EventLog::Write(
         "damage", {{"who", sceneObject().name}, {"amount", amount}, {"health", health_}});
+    // Only the player's own hurt is felt; a lethal hit buzzes once, as the death.
+    if (health_ > 0 && amount > 0 && sceneObject().CompareTag("Player")) PlayerRumble("hit");
     OnHealthChanged.Invoke();
     if (health_ > 0) {
         PlayIfSeen("hit", transform().position());
