@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/Autopilot.h"
 #include "app/CommandLineChecks.h"
+#include "app/DemoRound.h"
 #include "app/DumpMaze.h"
 #include "app/Options.h"
 #include "app/RoundDump.h"
@@ -27,9 +29,13 @@ namespace {
 int Run(const app::Options& opt) {
     platform::LoopSettings loop;
     loop.window = !opt.headless;
+    // With no display and nothing else asked for, a demo round the autopilot steers.
+    bool demo = false;
     if (loop.window && !platform::DisplayAvailable()) {
-        std::fprintf(stderr, "mazerace: no display found; running headless\n");
         loop.window = false;
+        demo = opt.frames < 0 && !opt.difficulty && !opt.showcase && opt.uiScript.empty();
+        std::fprintf(stderr, demo ? "mazerace: no display found; playing a headless demo round\n"
+                                  : "mazerace: no display found; running headless\n");
     }
     loop.width = opt.windowWidth;
     loop.height = opt.windowHeight;
@@ -39,9 +45,9 @@ int Run(const app::Options& opt) {
         loop.afterLastFrame = [path = opt.dumpRound] { app::WriteRoundDump(path); };
 
     auto& setup = game::TheRoundSetup();
-    if (opt.difficulty) {
+    if (opt.difficulty || demo) {
         // A round at this difficulty; headless without --frames it plays one round and ends.
-        setup.difficulty = *opt.difficulty;
+        setup.difficulty = opt.difficulty.value_or(setup.difficulty);
         setup.startRoundAtLaunch = true;
         setup.quitWhenMenuReturns = !loop.window;
         loop.untilQuit = true;
@@ -52,7 +58,9 @@ int Run(const app::Options& opt) {
         app::ParseStick(opt.holdStick, stick.x, stick.y);
         setup.holdStick = stick;
     }
-    if (opt.autopilot) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
+    if (opt.autopilot || demo) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
+    auto pictureOk = std::make_shared<bool>(true);
+    if (demo) app::InstallLastRoundPicture(loop, "last-round.png", pictureOk);
     if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
         std::fprintf(stderr, "mazerace: %s\n", error.c_str());
         return 2;
@@ -82,6 +90,7 @@ int Run(const app::Options& opt) {
         platform::SceneManager::LoadSceneImmediately(0);
     }
     int code = platform::RunFrameLoop(engine, loop);
+    if (code == 0 && !*pictureOk) code = 1;
 #ifndef __EMSCRIPTEN__
     platform::Haptics::Close();
     platform::Audio::Close();  // in a browser the loop has only begun: the sound plays on

@@ -1,12 +1,15 @@
 // The results screen: the character lit in the outcome's colour, its caption, the cross after a
 // death, and the money count. Looks and texts come from assets/content/results.json.
+#include <optional>
 #include <string>
 
 #include "content/Characters.h"
 #include "content/MazeContent.h"
+#include "content/RoundSetup.h"
 #include "content/RoundUi.h"
 #include "content/Scenes.h"
 #include "platform/Content.h"
+#include "platform/Objects.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/CharactersContainer.h"
+#include "profile/Data.h"
 #include "round/CharacterPlace.h"
 #include "round/EndGameMoneyManager.h"
 
@@ -104,7 +108,13 @@ void BuildResultsScene() {
     place.EscapedColor = ReadColor(file, "character/escapedColor");
     place.light1 = CharacterLight(file, "light1", shown);
     place.light2 = CharacterLight(file, "light2", shown);
+    // `--character I` played character I without saving the choice: show and pay for that one.
+    auto* data = platform::FindObjectOfType<Data>();
+    const std::optional<int> played = TheRoundSetup().character;
+    const uint32_t saved = data ? data->Character : 0;
+    if (data && played && *played >= 0) data->Character = static_cast<uint32_t>(*played);
     shown.SetActive(true);
+    if (data) data->Character = saved;
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ void Exit::OnTriggerStart(platform::Collider2D& other) {
     if (entered.CompareTag("Enemy")) EnemyEntered(entered);
     if (entered.name == "Player") {
         platform::Audio::Play("escape");
-        StartRoutine(PlayerEscape());
+        StartRoutine(EndAfterEscape());
     }
 }
 
@@ -27,7 +27,7 @@ void Exit::EnemyEntered(platform::SceneObject& bot) {
     if (auto* status = bot.GetComponent<PlayerStatus>()) status->Escape();
 }
 
-platform::Routine Exit::PlayerEscape() {
+platform::Routine Exit::EndAfterEscape() {
     co_await platform::WaitSeconds{1};
     if (WinOverlay) WinOverlay->EndGame();
 }

@@ -27,7 +27,7 @@ public:
 
 private:
     void EnemyEntered(platform::SceneObject& bot);
-    platform::Routine PlayerEscape();
+    platform::Routine EndAfterEscape();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The results screen as the game builds it, entered with the outcome a round carries out.
 #include <gtest/gtest.h>
 
+#include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -93,4 +94,21 @@ TEST_F(ProfileTest, ResultsScene_WithNoOutcomeCarriedInShowsTheDeathLookAndPaysN
     ASSERT_TRUE(
         engine.StepUntil([] { return SceneManager::GetActiveScene().buildIndex() == 0; }, 3 * 30));
     EXPECT_EQ(FindObjectOfType<game::MoneyManager>()->Money(), before);
+}
+
+TEST_F(ProfileTest, ResultsScene_ShowsTheCharacterTheRunPlayedWithoutSavingTheChoice) {
+    game::RegisterScenes();
+    SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+    auto* data = FindObjectOfType<game::Data>();
+    ASSERT_TRUE(data);
+    const uint32_t saved = data->Character;
+    const int played = saved == 2 ? 1 : 2;
+    game::TheRoundSetup().character = played;
+    SceneManager::LoadSceneImmediately(game::kResultsScene);
+    game::TheRoundSetup().character.reset();
+    const SceneObject& stored = *Find("Data")->children().front();
+    auto* container = FindObjectOfType<game::CharactersContainer>();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(stored.sourceTemplate()->name(), container->Characters[played].name());
+    EXPECT_EQ(FindObjectOfType<game::Data>()->Character, saved);
 }
