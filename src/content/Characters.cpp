@@ -51,7 +51,7 @@ float ReadPositive(const ContentFile& f, const std::string& key) {
 }
 
 /// One entry of "characters", with the shared body values.
-struct CharacterSpec {
+struct CharacterValues {
     std::string name, sprite;
     Color color;
     int maxHealth = 30;
@@ -71,8 +71,8 @@ struct Shared {
     float boomLifetime = 1, boomSpeed = 1, boomSize = 0.1f, boomEndSize = 1, boomDrag = 0;
 };
 
-CharacterSpec ReadCharacter(const ContentFile& e, float defaultMass) {
-    CharacterSpec c;
+CharacterValues ReadCharacter(const ContentFile& e, float defaultMass) {
+    CharacterValues c;
     c.name = e.Get<std::string>("name");
     c.sprite = e.Get<std::string>("sprite");
     c.color = ReadColor(e, "color");
@@ -150,7 +150,7 @@ void AddExplosion(SceneObject& root, PlayerDeath& death, const Shared& s, Color 
                                       [&explosion] { explosion.OnPlayerDeath_Explosion(); });
 }
 
-void BuildCharacter(SceneObject& root, const CharacterSpec& c, const Shared& s,
+void BuildCharacter(SceneObject& root, const CharacterValues& c, const Shared& s,
                     const AbilityContent& abilities, const ContentFile& viewcone) {
     root.tag = "Player";
     root.layer = 9;
@@ -326,9 +326,9 @@ std::vector<platform::Template> CharacterTemplates(const ContentFile& file) {
         // ContentFile paths walk objects only: read the entry through a file of its own.
         const auto entry =
             ContentFile::FromJson(file.name() + " characters/" + std::to_string(i), list[i]);
-        const CharacterSpec spec = ReadCharacter(entry, mass);
-        out.emplace_back(spec.name, [spec, shared, abilities, viewcone](SceneObject& root) {
-            BuildCharacter(root, spec, shared, abilities, viewcone);
+        const CharacterValues values = ReadCharacter(entry, mass);
+        out.emplace_back(values.name, [values, shared, abilities, viewcone](SceneObject& root) {
+            BuildCharacter(root, values, shared, abilities, viewcone);
         });
     }
     return out;

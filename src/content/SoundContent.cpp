@@ -20,8 +20,8 @@ platform::Wave WaveOf(const Json& node, const std::string& where) {
     return wave;
 }
 
-platform::SoundSpec SoundOf(const Json& node, const std::string& where) {
-    platform::SoundSpec spec;
+platform::SoundRecipe SoundOf(const Json& node, const std::string& where) {
+    platform::SoundRecipe recipe;
     for (size_t i = 0; i < node.at("tones").size(); ++i) {
         const Json& t = node["tones"][i];
         const std::string key = where + "/tones/" + std::to_string(i);
@@ -36,29 +36,29 @@ platform::SoundSpec SoundOf(const Json& node, const std::string& where) {
         tone.volume = t.at("volume").get<float>();
         if (tone.seconds <= 0 || tone.startHz <= 0 || tone.endHz <= 0)
             throw ContentError("sounds: key '" + key + "' needs positive seconds and hz");
-        spec.tones.push_back(tone);
+        recipe.tones.push_back(tone);
     }
-    return spec;
+    return recipe;
 }
 
-platform::MusicSpec MusicOf(const Json& node, const std::string& where) {
-    platform::MusicSpec spec;
-    spec.bpm = node.at("bpm").get<float>();
-    spec.lengthBeats = node.at("beats").get<float>();
-    if (spec.bpm <= 0 || spec.lengthBeats <= 0)
+platform::MusicScore MusicOf(const Json& node, const std::string& where) {
+    platform::MusicScore recipe;
+    recipe.bpm = node.at("bpm").get<float>();
+    recipe.lengthBeats = node.at("beats").get<float>();
+    if (recipe.bpm <= 0 || recipe.lengthBeats <= 0)
         throw ContentError("sounds: key '" + where + "' needs positive bpm and beats");
     for (size_t i = 0; i < node.at("voices").size(); ++i) {
         const Json& v = node["voices"][i];
-        platform::MusicSpec::Voice voice;
+        platform::MusicScore::Voice voice;
         voice.wave = WaveOf(v.at("wave"), where + "/voices/" + std::to_string(i));
         voice.volume = v.at("volume").get<float>();
         voice.attack = v.value("attack", 0.01f);
         voice.release = v.value("release", 0.1f);
         for (const Json& n : v.at("notes"))
             voice.notes.push_back({n.at(0).get<float>(), n.at(1).get<float>(), n.at(2).get<int>()});
-        spec.voices.push_back(std::move(voice));
+        recipe.voices.push_back(std::move(voice));
     }
-    return spec;
+    return recipe;
 }
 
 }  // namespace

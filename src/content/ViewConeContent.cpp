@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bots/FieldOfView.h"
-#include "bots/FieldOfViewSpectator.h"
+#include "bots/WatchedBotReveal.h"
 #include "content/LevelContent.h"
 #include "platform/SceneObject.h"
 #include "platform/render/MeshFilter.h"
@@ -76,7 +76,7 @@ FieldOfView& AddViewCone(platform::SceneObject& character, const ContentFile& f)
 }
 
 void JoinViewCone(const Level& level) {
-    auto& spectator = level.camera->AddComponent<FieldOfViewSpectator>();
+    auto& spectator = level.camera->AddComponent<WatchedBotReveal>();
     spectator.follow = level.camera->GetComponent<CameraFollow>();
 }
 

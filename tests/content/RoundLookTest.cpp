@@ -5,7 +5,7 @@
 #include "EngineFixture.h"
 #include "bots/Enemy.h"
 #include "bots/FieldOfView.h"
-#include "bots/FieldOfViewSpectator.h"
+#include "bots/WatchedBotReveal.h"
 #include "content/Bots.h"
 #include "content/Characters.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -32,7 +32,7 @@ protected:
         cam.transform().SetLocalPosition({0, 0, -10});
         cam.AddComponent<Camera>().orthographicSize = 5;
         follow = &cam.AddComponent<game::CameraFollow>();
-        spectator = &cam.AddComponent<game::FieldOfViewSpectator>();
+        spectator = &cam.AddComponent<game::WatchedBotReveal>();
         spectator->follow = follow;
         renderer = &engine.GetOrAddSubsystem<SdlRenderer>();
         ASSERT_TRUE(renderer->OpenHeadless(kW, kH));
@@ -87,7 +87,7 @@ protected:
     }
 
     game::CameraFollow* follow = nullptr;
-    game::FieldOfViewSpectator* spectator = nullptr;
+    game::WatchedBotReveal* spectator = nullptr;
     SdlRenderer* renderer = nullptr;
 };
 

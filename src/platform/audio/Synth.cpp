@@ -44,12 +44,12 @@ double MidiHz(int midi) {
 
 }  // namespace
 
-std::vector<float> Synth::Render(const SoundSpec& spec, int rate) {
+std::vector<float> Synth::Render(const SoundRecipe& recipe, int rate) {
     double length = 0;
-    for (const Tone& t : spec.tones) length = std::max(length, double(t.delay) + t.seconds);
+    for (const Tone& t : recipe.tones) length = std::max(length, double(t.delay) + t.seconds);
     std::vector<float> out(static_cast<size_t>(std::ceil(length * rate)), 0.f);
     uint32_t noise = 0x2545F491u;
-    for (const Tone& tone : spec.tones) {
+    for (const Tone& tone : recipe.tones) {
         const size_t start = static_cast<size_t>(tone.delay * rate);
         const size_t count = static_cast<size_t>(tone.seconds * rate);
         double phase = 0;
@@ -65,12 +65,12 @@ std::vector<float> Synth::Render(const SoundSpec& spec, int rate) {
     return out;
 }
 
-std::vector<float> Synth::RenderLoop(const MusicSpec& spec, int rate) {
-    const double beat = 60.0 / spec.bpm;
-    const size_t length = static_cast<size_t>(std::llround(spec.lengthBeats * beat * rate));
+std::vector<float> Synth::RenderLoop(const MusicScore& recipe, int rate) {
+    const double beat = 60.0 / recipe.bpm;
+    const size_t length = static_cast<size_t>(std::llround(recipe.lengthBeats * beat * rate));
     std::vector<float> out(std::max<size_t>(length, 1), 0.f);
     uint32_t noise = 0x9E3779B9u;
-    for (const auto& voice : spec.voices)
+    for (const auto& voice : recipe.voices)
         for (const Note& note : voice.notes) {
             const size_t start = static_cast<size_t>(std::llround(note.beat * beat * rate));
             const double seconds = note.beats * beat;

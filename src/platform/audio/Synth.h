@@ -21,7 +21,7 @@ struct Tone {
     float volume = 0.5f;
 };
 
-struct SoundSpec {
+struct SoundRecipe {
     std::vector<Tone> tones;
 };
 
@@ -32,7 +32,7 @@ struct Note {
     int midi = 69;
 };
 
-struct MusicSpec {
+struct MusicScore {
     float bpm = 100;
     float lengthBeats = 16;  ///< the loop's length; notes running past it wrap to the start
     struct Voice {
@@ -49,10 +49,10 @@ class Synth {
 public:
     static constexpr int kSampleRate = 44100;
 
-    static std::vector<float> Render(const SoundSpec& spec, int sampleRate = kSampleRate);
+    static std::vector<float> Render(const SoundRecipe& recipe, int sampleRate = kSampleRate);
     /// A loop whose last sample leads straight back into its first: notes that run past the
     /// end are folded onto the start, so it repeats without a click.
-    static std::vector<float> RenderLoop(const MusicSpec& spec, int sampleRate = kSampleRate);
+    static std::vector<float> RenderLoop(const MusicScore& score, int sampleRate = kSampleRate);
     /// "sine", "square", "triangle", "saw", "noise"; false for anything else.
     static bool ParseWave(const std::string& name, Wave& wave);
 };

@@ -41,9 +41,9 @@ Mixer::Samples Constant(float v, size_t n) {
 }
 
 TEST(Synth, ToneLastsItsDelayPlusLengthAndFadesToSilence) {
-    platform::SoundSpec spec;
-    spec.tones.push_back({platform::Wave::Square, 440, 220, 0.1f, 0.2f, 0.005f, 3, 0.5f});
-    auto s = Synth::Render(spec);
+    platform::SoundRecipe recipe;
+    recipe.tones.push_back({platform::Wave::Square, 440, 220, 0.1f, 0.2f, 0.005f, 3, 0.5f});
+    auto s = Synth::Render(recipe);
     EXPECT_NEAR(static_cast<double>(s.size()), 0.3 * Synth::kSampleRate, 1);
     EXPECT_EQ(Peak(s, 0, 4400), 0) << "silent through the delay";
     EXPECT_GT(Peak(s), 0.3f);
@@ -52,11 +52,11 @@ TEST(Synth, ToneLastsItsDelayPlusLengthAndFadesToSilence) {
 }
 
 TEST(Synth, LoopFoldsNotesPastItsEndOntoItsStart) {
-    platform::MusicSpec spec;
-    spec.bpm = 60;
-    spec.lengthBeats = 2;
-    spec.voices.push_back({platform::Wave::Sine, 0.3f, 0.01f, 0.01f, {{1.5f, 1, 69}}});
-    auto loop = Synth::RenderLoop(spec, 1000);
+    platform::MusicScore recipe;
+    recipe.bpm = 60;
+    recipe.lengthBeats = 2;
+    recipe.voices.push_back({platform::Wave::Sine, 0.3f, 0.01f, 0.01f, {{1.5f, 1, 69}}});
+    auto loop = Synth::RenderLoop(recipe, 1000);
     ASSERT_EQ(loop.size(), 2000u);
     EXPECT_GT(Peak(loop, 0, 400), 0.2f) << "the half beat past the end sounds at the start";
     EXPECT_EQ(Peak(loop, 600, 1400), 0);

@@ -14,7 +14,7 @@ namespace game {
 
 class CameraFollow;
 
-class FieldOfViewSpectator : public platform::Component {
+class WatchedBotReveal : public platform::Component {
 public:
     platform::Ref<CameraFollow> follow;  ///< the camera's follower, whose bot is spectated
 

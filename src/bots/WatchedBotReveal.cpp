@@ -1,4 +1,4 @@
-#include "bots/FieldOfViewSpectator.h"
+#include "bots/WatchedBotReveal.h"
 
 #include "bots/Enemy.h"
 #include "platform/SceneObject.h"
@@ -10,7 +10,7 @@ namespace game {
 
 using platform::SpriteMaskInteraction;
 
-void FieldOfViewSpectator::LateUpdate() {
+void WatchedBotReveal::LateUpdate() {
     platform::SceneObject* target = follow && follow->EnemyView ? follow->Enemy.get() : nullptr;
     if (target == shown_.get() && target) return;
     Restore();
@@ -28,11 +28,11 @@ void FieldOfViewSpectator::LateUpdate() {
     }
 }
 
-void FieldOfViewSpectator::OnDisable() {
+void WatchedBotReveal::OnDisable() {
     Restore();
 }
 
-void FieldOfViewSpectator::Restore() {
+void WatchedBotReveal::Restore() {
     if (sprite_) sprite_->maskInteraction = spriteWas_;
     if (label_) label_->maskInteraction = labelWas_;
     shown_ = nullptr;
