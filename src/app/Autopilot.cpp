@@ -24,6 +24,8 @@ namespace {
 using platform::Vec2;
 
 /// The control named `name` that a finger could press now, or null.
+/// A pointer into `ui`: a temporary list would leave it dangling, so none is taken.
+const UiElement* Pressable(std::vector<UiElement>&& ui, const std::string& name) = delete;
 const UiElement* Pressable(const std::vector<UiElement>& ui, const std::string& name) {
     for (auto it = ui.rbegin(); it != ui.rend(); ++it)
         if (it->object->name == name && it->visible && it->interactable) return &*it;
@@ -77,7 +79,8 @@ bool Autopilot::AnswerOffer() {
     LetGo();
     if (offerAnswered_ && ++framesSinceTap_ < kOfferRetryFrames) return true;
     const std::string choice = settings_.declineRevive ? "Decline" : "Watch Advert";
-    if (const UiElement* e = Pressable(ListUi(), choice)) {
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    if (const UiElement* e = Pressable(onScreen, choice)) {
         Tap(e->rect.center());
         offerAnswered_ = true;
         framesSinceTap_ = 0;
@@ -99,7 +102,8 @@ bool Autopilot::TapAbility(Vec2 at, float node) {
             break;
         }
     if (!botNear) return false;
-    const UiElement* e = Pressable(ListUi(), button.sceneObject().name);
+    const auto onScreen = ListUi();  // kept alive: e points into it
+    const UiElement* e = Pressable(onScreen, button.sceneObject().name);
     if (!e) return false;
     // One finger: off the stick, tap the button, back on the stick next frame.
     LetGo();

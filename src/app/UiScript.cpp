@@ -68,6 +68,8 @@ bool Number(const std::string& s, double& out) {
 }
 
 /// The topmost element named `name` that is on screen, or null.
+/// A pointer into `ui`: a temporary list would leave it dangling, so none is taken.
+const UiElement* FindOnScreen(std::vector<UiElement>&& ui, const std::string& name) = delete;
 const UiElement* FindOnScreen(const std::vector<UiElement>& ui, const std::string& name) {
     for (auto it = ui.rbegin(); it != ui.rend(); ++it)
         if (it->object->name == name && it->visible) return &*it;
