@@ -52,7 +52,9 @@ void Haptics::Close() {
 
 bool Haptics::HasDevice() {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof navigator != = 'undefined' && !!navigator.vibrate; }) != 0;
+    // clang-format off: the formatter splits JavaScript's operators inside the macro
+    return EM_ASM_INT({ return typeof navigator != 'undefined' && !!navigator.vibrate; }) != 0;
+    // clang-format on
 #else
     return device != nullptr;
 #endif
@@ -73,11 +75,9 @@ void Haptics::Rumble(float strength, int ms) {
     EventLog::Write("rumble", {{"strength", strength}, {"ms", ms}});
 #ifdef __EMSCRIPTEN__
     // The browser's call has no strength: only the length is passed on.
-    EM_ASM(
-        {
-            if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate($0);
-        },
-        ms);
+    // clang-format off
+    EM_ASM({ if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate($0); }, ms);
+    // clang-format on
 #else
     if (device) SDL_HapticRumblePlay(device, strength, static_cast<Uint32>(ms));
 #endif
