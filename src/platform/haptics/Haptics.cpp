@@ -76,7 +76,12 @@ void Haptics::Rumble(float strength, int ms) {
 #ifdef __EMSCRIPTEN__
     // The browser's call has no strength: only the length is passed on.
     // clang-format off
-    EM_ASM({ if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate($0); }, ms);
+    // Browsers refuse (and log an error) before the player has touched the page.
+    EM_ASM({
+        if (typeof navigator != 'undefined' && navigator.vibrate &&
+            (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+            navigator.vibrate($0);
+    }, ms);
     // clang-format on
 #else
     if (device) SDL_HapticRumblePlay(device, strength, static_cast<Uint32>(ms));
