@@ -79,7 +79,8 @@ BENCHMARK(BM_LevelLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations
 
 /// The whole game scene at difficulty 4 as the program loads it from the main menu: the frame
 /// that builds the scene, then every frame until the level is ready (player, bots, coins, view
-/// cone and lights included). LEVEL_BENCH_FRAMES=1 lists every frame's milliseconds on stderr.
+/// cone and lights included). LEVEL_BENCH_FRAMES=1 lists every frame on stderr: its number, its
+/// milliseconds and its start on the steady clock in seconds (to line it up with a profile).
 void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
     long frames = 0, worstAt = 0;
     double worst = 0, total = 0;
