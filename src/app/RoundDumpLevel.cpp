@@ -7,6 +7,7 @@
 #include "maze/RedSquareTimer.h"
 #include "maze/Saw.h"
 #include "maze/Spikes.h"
+#include "maze/ZoneWarning.h"
 #include "platform/Objects.h"
 #include "platform/pathfinding/AstarPath.h"
 
@@ -68,6 +69,13 @@ Json Zone() {
     j["timerTime"] = timer ? Json(timer->time) : Json(nullptr);
     j["timerRed"] = timer && timer->Text ? Json(timer->Text->color == platform::Color{1, 0, 0, 1})
                                          : Json(nullptr);
+    // The steps outlined now (empty: none) and how many warnings have been given.
+    const auto* warning = platform::FindObjectOfType<game::ZoneWarning>();
+    Json steps = warning ? Json::array() : Json(nullptr);
+    for (int k = warning ? warning->shown.first : 0; warning && k <= warning->shown.last; ++k)
+        steps.push_back(k);
+    j["warningSteps"] = std::move(steps);
+    j["warningsGiven"] = warning ? Json(warning->announced) : Json(nullptr);
     return j;
 }
 

@@ -6,6 +6,7 @@
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "content/ViewConeContent.h"
+#include "content/ZoneWarningContent.h"
 #include "platform/SceneObject.h"
 #include "scenes/SceneMusic.h"
 
@@ -20,6 +21,7 @@ void BuildGameScene() {
     BuildPlayerHud(level);
     BuildRoundEconomy(level);  // before the bots: their banner listens to the exit
     JoinBots(level);
+    JoinZoneWarning(level);  // after the bots: it speaks through their banner
     JoinViewCone(level);
     BuildGameMenus(level);  // last: the pause overlay covers the whole HUD
     platform::SceneObject::Create("Music").AddComponent<SceneMusic>().music = "round";

@@ -24,6 +24,7 @@ platform::Routine RedSquare::CountdownAndShrink(float time) {
     using platform::Time;
     float t = time;
     while (t > 0) {
+        phaseLeft = t;
         if (_redSquareTimer) _redSquareTimer->SetTime(t);
         co_await platform::NextFrame{};
         t -= Time::deltaTime();
@@ -40,6 +41,7 @@ platform::Routine RedSquare::CountdownAndShrink(float time) {
         platform::Audio::Play("zoneShrink");
         const platform::Vec3 d = tf.localScale() - target;
         for (float s = 0; s < duration;) {
+            phaseLeft = duration - s;
             tf.SetLocalScale(tf.localScale() - d * (Time::deltaTime() / duration));
             co_await platform::NextFrame{};
             s += Time::deltaTime();
@@ -47,6 +49,7 @@ platform::Routine RedSquare::CountdownAndShrink(float time) {
         tf.SetLocalScale(target);
     }
     step = -1;
+    phaseLeft = 0;
     running_ = false;
 }
 

@@ -23,6 +23,9 @@ public:
     // For tools: when Setup ran (-1 before) and which step runs (-1: counting down or idle).
     long setupFrame = -1;
     int step = -1;
+    /// Seconds left of the countdown (step -1) or of the running step; 0 while idle. Read by
+    /// the warning that shows where the zone goes next.
+    float phaseLeft = 0;
 
     /// Starts the countdown of StartingTime seconds, then the shrink steps. Ignored while the
     /// routine runs.

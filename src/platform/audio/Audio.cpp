@@ -109,6 +109,14 @@ bool Audio::Has(std::string_view name) {
     return S().sounds.find(name) != S().sounds.end() || S().music.find(name) != S().music.end();
 }
 
+std::vector<float> Audio::SamplesOf(std::string_view name) {
+    auto it = S().sounds.find(name);
+    if (it == S().sounds.end()) return {};
+    std::vector<float> out = *it->second.samples;
+    for (float& v : out) v *= it->second.gain;
+    return out;
+}
+
 void Audio::Play(std::string_view name) {
     auto it = S().sounds.find(name);
     if (it == S().sounds.end()) {

@@ -23,6 +23,9 @@ public:
     static void Register(std::string name, std::vector<float> samples, float gain = 1);
     static void RegisterMusic(std::string name, std::vector<float> loop, float gain = 1);
     static bool Has(std::string_view name);
+    /// The samples a sound adds to the output, its gain applied; empty for an unknown name. Tests
+    /// look for them in what the device was given.
+    static std::vector<float> SamplesOf(std::string_view name);
 
     /// Plays the sound once (logs `sound` {name}); unknown names log a warning once.
     static void Play(std::string_view name);

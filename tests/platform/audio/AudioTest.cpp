@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
-#include <unistd.h>
 
 #include "content/SoundContent.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/DiskAudio.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/tools/EventLog.h"
@@ -149,33 +143,15 @@ TEST_F(AudioService, MusicOffKeepsItsPlaceButIsNotHeard) {
     EXPECT_EQ(Audio::currentMusic(), "menu");
 }
 
-/// Samples SDL's disk driver wrote while `play` ran, read back from its file.
+/// Samples SDL's disk driver wrote while a coin played.
 std::vector<float> ThroughDiskDriver(bool effectsOn) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("mazerace-audio-" + std::to_string(::getpid()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
     Audio::SetEffectsOn(effectsOn);
-    std::vector<float> samples;
-    if (Audio::Open()) {
-        Audio::Play("coin");
-        // The driver writes on its own thread; wait for the coin's length to have gone out.
-        for (int i = 0; i < 200 && (!std::filesystem::exists(file) ||
-                                    std::filesystem::file_size(file) < 44100 * sizeof(float));
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Audio::Close();
-        std::ifstream in(file, std::ios::binary);
-        samples.resize(std::filesystem::file_size(file) / sizeof(float));
-        in.read(reinterpret_cast<char*>(samples.data()),
-                static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    }
-    std::filesystem::remove(file);
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    return samples;
+    testing_support::DiskAudio disk;
+    if (!disk.open()) return {};
+    Audio::Play("coin");
+    // The driver writes on its own thread; wait for the coin's length to have gone out.
+    disk.WaitFor(44100);
+    return disk.ReadAll();
 }
 
 TEST_F(AudioService, ACoinReachesTheDeviceAndNothingWithEffectsOff) {
