@@ -7,6 +7,7 @@
 #include "content/LevelContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "maze/GridPrescan.h"
 #include "maze/LoadingSlider.h"
 #include "maze/MazeActivator.h"
 #include "maze/MazeGenerator.h"
@@ -38,6 +39,8 @@ protected:
     game::MazeActivator* activator = nullptr;
     long readyFrame = -1;
 };
+
+using LevelContentTest = EngineTest;
 
 ContentFile WithSteps(nlohmann::json steps) {
     return ContentFile::FromJson("level", {{"zone", {{"steps", std::move(steps)}}}});
@@ -107,6 +110,33 @@ TEST_F(GameSceneTest, GameScene_CountdownAtDifficultyOne) {
     Step();
     EXPECT_EQ(FindObjectOfType<game::RedSquareTimer>()->time, 59);
     EXPECT_EQ(FindObjectOfType<game::RedSquareTimer>()->Text->text, "00:59");
+}
+
+/// The level alone (no bots to rescan it): its grid is scanned ahead while the maze loads, and
+/// holds the finished maze by the time it is ready, as a fresh scan would find it.
+TEST_F(LevelContentTest, GridIsScannedAheadByTheTimeTheMazeIsOn) {
+    game::Level level = game::BuildLevel(1);
+    level.activator->PlayerLoaded();
+    bool ready = false;
+    bool scannedAtFinish = true;
+    level.generator->MazeGenerationFinished.AddListener(
+        [&] { scannedAtFinish = level.prescan->current; });
+    level.activator->MazeActivationFinished.AddListener([&] { ready = true; });
+    game::StartLevel(level);
+    ASSERT_TRUE(engine.StepUntil([&] { return ready; }, 900));
+    EXPECT_FALSE(scannedAtFinish);
+    EXPECT_TRUE(level.prescan->current);
+
+    auto* grid = level.astar->FirstGridGraph();
+    pathfinding::GridGraph fresh;
+    fresh.SetDimensions(grid->width(), grid->depth(), grid->nodeSize());
+    fresh.obstacleLayerMask = grid->obstacleLayerMask;
+    fresh.collisionDiameter = grid->collisionDiameter;
+    fresh.Scan();
+    EXPECT_LT(grid->WalkableCount(), grid->nodeCount());
+    for (int y = 0; y < grid->depth(); ++y)
+        for (int x = 0; x < grid->width(); ++x)
+            ASSERT_EQ(grid->IsWalkable({x, y}), fresh.IsWalkable({x, y})) << x << ", " << y;
 }
 
 TEST(LevelContent, ActivationBatchIsTheLeastDivisorWithinTheFrames) {
