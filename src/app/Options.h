@@ -28,6 +28,11 @@ struct Options {
     std::string dumpUi;            ///< the controls on screen as JSON after the last frame
     bool autopilot = false;        ///< the player's character plays itself
     bool declineRevive = false;    ///< with the autopilot: turn the revive offer down
+    bool simulate = false;         ///< whole rounds back to back with the autopilot
+    int rounds = 1;                ///< with simulate: how many
+    int jobs = 1;                  ///< with simulate: rounds played at once
+    bool json = false;             ///< with simulate: one JSON object a line
+    std::string roundRecord;       ///< hidden: the one round's record, for the simulation
 };
 
 /// Whether the save file can live in `dir`: creates the folder when missing, then proves it

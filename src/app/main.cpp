@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/Autopilot.h"
@@ -10,7 +11,9 @@
 #include "app/DumpMaze.h"
 #include "app/Options.h"
 #include "app/RoundDump.h"
+#include "app/RoundRecorder.h"
 #include "app/Showcase.h"
+#include "app/Simulate.h"
 #include "app/UiScript.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
@@ -61,6 +64,14 @@ int Run(const app::Options& opt) {
     if (opt.autopilot || demo) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
     auto pictureOk = std::make_shared<bool>(true);
     if (demo) app::InstallLastRoundPicture(loop, "last-round.png", pictureOk);
+    auto recordOk = std::make_shared<bool>(true);
+    std::function<void()> writeRecord;
+    if (!opt.roundRecord.empty()) {
+        writeRecord =
+            app::InstallRoundRecorder(loop, opt.roundRecord, opt.seed.value_or(0), recordOk);
+        // Room for the menus and the level's loading around a round cut off as hung.
+        loop.maxFrames = app::kHangFrames + 30 * 60 * 2;
+    }
     if (std::string error; !app::InstallUiTools(opt.uiScript, opt.dumpUi, loop, error)) {
         std::fprintf(stderr, "mazerace: %s\n", error.c_str());
         return 2;
@@ -91,6 +102,8 @@ int Run(const app::Options& opt) {
     }
     int code = platform::RunFrameLoop(engine, loop);
     if (code == 0 && !*pictureOk) code = 1;
+    if (writeRecord) writeRecord();  // after the quit calls: the save file holds the wallet
+    if (code == 0 && !*recordOk) code = 1;
 #ifndef __EMSCRIPTEN__
     platform::Haptics::Close();
     platform::Audio::Close();  // in a browser the loop has only begun: the sound plays on
@@ -142,6 +155,18 @@ int main(int argc, char** argv) {
                  "The player's character plays itself through the joystick and buttons");
     cli.add_flag("--decline-revive", opt.declineRevive,
                  "With --autopilot: turn the revive offer down");
+    auto* simulate = cli.add_flag("--simulate", opt.simulate,
+                                  "Play whole rounds back to back with the autopilot (headless); "
+                                  "round i plays --seed + i");
+    cli.add_option("--rounds", opt.rounds, "With --simulate: how many rounds (default 1)")
+        ->check(CLI::Range(1, 1000000))
+        ->needs(simulate);
+    cli.add_option("--jobs", opt.jobs, "With --simulate: rounds played at once (default 1)")
+        ->check(CLI::Range(1, 256))
+        ->needs(simulate);
+    cli.add_flag("--json", opt.json, "With --simulate: one JSON object a line")->needs(simulate);
+    cli.add_option("--round-record", opt.roundRecord)->group("");  // hidden: one simulated round
+    simulate->excludes(dump)->excludes(stick);
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);
     try {
@@ -163,5 +188,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!opt.dumpMaze.empty()) return app::RunDumpMaze(opt);
+    if (opt.simulate)
+        return app::RunSimulation({.rounds = opt.rounds,
+                                   .seed = opt.seed.value_or(1),
+                                   .difficulty = opt.difficulty.value_or(1),
+                                   .character = opt.character,
+                                   .json = opt.json,
+                                   .jobs = opt.jobs,
+                                   .declineRevive = opt.declineRevive,
+                                   .dataDir = opt.dataDir});
     return Run(opt);
 }

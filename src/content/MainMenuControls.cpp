@@ -70,7 +70,9 @@ SceneObject& Question(const char* name, SceneObject& canvas, const ContentFile& 
     const std::string k = "controls/confirm/";
     SceneObject& layer = SceneObject::Create(name, &canvas);
     layer.AddComponent<platform::RectTransform>().Stretch();
-    layer.AddComponent<platform::Image>().color = ui::ColorOf(f, k + "backdrop");
+    auto& backdrop = layer.AddComponent<platform::Image>();
+    backdrop.color = ui::ColorOf(f, k + "backdrop");
+    backdrop.raycastTarget = true;  // a question is answered before the menu under it is used
     const Vec2 panelSize = ui::Pair(f, k + "panelSize");
     SceneObject& panel = ui::Element("Panel", layer, kCenter, {0, 0}, panelSize);
     panel.AddComponent<platform::Image>().color = ui::ColorOf(f, k + "panelColor");
@@ -110,6 +112,8 @@ void ResetControl(SceneObject& canvas, const ContentFile& f) {
 
 void TutorialControls(SceneObject& canvas, const ContentFile& f) {
     auto& tutorial = TopButton("TutorialButton", canvas, f, "controls/tutorial");
+    // Under the panels and questions built before it, which must cover it as they cover the rest.
+    tutorial.sceneObject().transform().SetAsFirstSibling();
     auto& shower = tutorial.sceneObject().AddComponent<TutorialShower>();
     shower._tutorialSceneIndex = f.Get<int>("controls/tutorialSceneIndex");
     tutorial.onClick.AddListener(shower, [&shower] { shower.ShowTutorial(); });

@@ -84,7 +84,9 @@ void BuildSettingsControls(SceneObject& canvas, const ContentFile& f) {
 
     SceneObject& layer = SceneObject::Create("SettingsPanel", &canvas);
     layer.AddComponent<platform::RectTransform>().Stretch();
-    layer.AddComponent<platform::Image>().color = ui::ColorOf(f, "controls/confirm/backdrop");
+    auto& backdrop = layer.AddComponent<platform::Image>();
+    backdrop.color = ui::ColorOf(f, "controls/confirm/backdrop");
+    backdrop.raycastTarget = true;  // the menu under it takes no presses
     const Vec2 panelSize = ui::Pair(f, k + "panelSize");
     SceneObject& panel = ui::Element("Panel", layer, anchor::kCenter, {0, 0}, panelSize);
     panel.AddComponent<platform::Image>().color = ui::ColorOf(f, "controls/confirm/panelColor");

@@ -3,7 +3,10 @@
 
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/ProfileFixture.h"
 #include "scenes/PlayButton.h"
@@ -21,6 +24,15 @@ protected:
     }
     void OpenMenu() {
         SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        Step();
+    }
+    /// A finger's press and release on the middle of the control, a frame each.
+    void Tap(const std::string& name) {
+        SceneObject* o = Find(name);
+        ASSERT_TRUE(o) << name;
+        Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*o).center()));
+        Step();
+        Input::ReleasePointer();
         Step();
     }
     Button& ButtonNamed(const std::string& name) {
@@ -78,6 +90,36 @@ TEST_F(MainMenuControls, ResetAsksFirstAndClearsTheProfileOnlyWhenConfirmed) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Money, 0u);
     EXPECT_EQ(saved->Character, 0u);
+}
+
+TEST_F(MainMenuControls, WhatCoversTheMenuTakesThePressesMeantForTheMenuBehind) {
+    struct Case {
+        const char* layer;
+        const char* openedBy;  // null: shown by the first start
+        const char* closedBy;
+    };
+    for (Case c : {Case{"TutorialOffer", nullptr, "TutorialOfferNo"},
+                   Case{"ResetConfirm", "ResetButton", "ResetConfirmNo"},
+                   Case{"SettingsPanel", "SettingsButton", "SettingsClose"}}) {
+        SCOPED_TRACE(c.layer);
+        if (c.openedBy) {
+            // Later starts: a save, and a menu built afresh.
+            WriteBytes(SaveFile(), ExampleSave());
+            for (auto* data : FindObjectsOfType<game::Data>()) Destroy(data->sceneObject());
+            Step();
+        }
+        game::TheRoundSetup().difficulty = 5;
+        OpenMenu();
+        if (c.openedBy) ButtonNamed(c.openedBy).onClick.Invoke();
+        ASSERT_TRUE(Find(c.layer));
+        for (const char* behind : {"HarderButton", "TutorialButton", "PlayButton"}) Tap(behind);
+        Step(3);
+        EXPECT_EQ(game::TheRoundSetup().difficulty, 5);
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), game::kMainMenuScene);
+        EXPECT_TRUE(Find(c.layer)) << "still open";
+        Tap(c.closedBy);  // its own buttons still take presses
+        EXPECT_FALSE(Find(c.layer));
+    }
 }
 
 }  // namespace

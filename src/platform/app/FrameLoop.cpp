@@ -64,6 +64,7 @@ int RunHeadless(Engine& engine, const LoopSettings& s) {
         if (s.beforeFrame) s.beforeFrame(i);
         // Headless frames are exactly 1/30 s whatever the target rate, so a seed replays a run.
         engine.Step(1.0 / 30.0);
+        if (s.afterFrame) s.afterFrame(i);
     }
     if (untilQuit && !engine.quitRequested()) {
         std::fprintf(stderr, "mazerace: the run did not end within %d frames\n", frames);
@@ -107,6 +108,7 @@ int RunWindow(Engine& engine, const LoopSettings& s) {
         double dt = frame == 0 ? 1.0 / Time::targetFrameRate() : (start - last) / ticks;
         last = start;
         engine.Step(dt);
+        if (s.afterFrame) s.afterFrame(frame);
         if (s.frames < 0 && !s.screenshot.empty() && frame == 0) break;
 
         // Pace: sleep off what is left of this frame's share of a second.

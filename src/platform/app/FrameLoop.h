@@ -22,6 +22,7 @@ struct LoopSettings {
     /// Called before each frame with its number (tools feed input here), and once after the last
     /// frame ran, before the quit calls (tools read the game's state here).
     std::function<void(int frame)> beforeFrame;
+    std::function<void(int frame)> afterFrame;  ///< right after each frame ran (timing tools)
     std::function<void()> afterLastFrame;
 };
 

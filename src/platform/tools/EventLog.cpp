@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -18,6 +19,10 @@ std::unique_ptr<std::FILE, FileCloser>& File() {
     static std::unique_ptr<std::FILE, FileCloser> file;
     return file;
 }
+EventLog::Listener& TheListener() {
+    static EventLog::Listener listener;
+    return listener;
+}
 
 }  // namespace
 
@@ -26,12 +31,20 @@ bool EventLog::Open(const std::string& path) {
     return File() != nullptr;
 }
 
-void EventLog::Close() { File().reset(); }
+void EventLog::Close() {
+    File().reset();
+}
 
-bool EventLog::IsOpen() { return File() != nullptr; }
+bool EventLog::IsOpen() {
+    return File() != nullptr || TheListener() != nullptr;
+}
+
+void EventLog::SetListener(Listener listener) {
+    TheListener() = std::move(listener);
+}
 
 void EventLog::Write(std::string_view event, const Fields& fields) {
-    if (!File()) return;
+    if (!IsOpen()) return;
     Fields line = Fields::object();
     const bool engine = Engine::Exists();
     line["frame"] = engine ? Time::frameCount() : 0;
@@ -40,6 +53,8 @@ void EventLog::Write(std::string_view event, const Fields& fields) {
     line["scene"] = engine ? SceneManager::GetActiveScene().buildIndex() : -1;
     line["event"] = event;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (TheListener()) TheListener()(event, line);
+    if (!File()) return;
     const std::string text = line.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), File().get());
     std::fflush(File().get());

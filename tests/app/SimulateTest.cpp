@@ -1,0 +1,117 @@
+// `--simulate` against the real program: rounds that play the same whatever the job split,
+// any one replayed alone from its seed, and the wallet carried from round to round into the
+// save file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "profile/PlayerData.h"
+#include "profile/ProfileFixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Simulation {
+    int code = -1;
+    std::vector<nlohmann::json> rounds;
+    nlohmann::json summary;
+};
+
+Simulation Simulate(const std::string& args) {
+    const std::string cmd = std::string("'") + MAZERACE_BINARY + "' --headless --simulate --json " +
+                            args + " 2>/dev/null";
+    Simulation run;
+    std::FILE* out = popen(cmd.c_str(), "r");
+    if (!out) return run;
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+    const int status = pclose(out);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        auto line = nlohmann::json::parse(text.substr(from, end - from));
+        if (line.value("summary", false))
+            run.summary = line;
+        else
+            run.rounds.push_back(line);
+    }
+    return run;
+}
+
+/// What a round played, without what depends on the machine or on the rounds before it.
+nlohmann::json Played(nlohmann::json round) {
+    for (const char* key : {"round", "msPerFrame", "walletBefore", "walletAfter"}) round.erase(key);
+    return round;
+}
+
+uint32_t SavedWallet(const TempDir& dir) {
+    std::ifstream in(dir.path() / "PlayerData.aaa", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto profile = game::DecodePlayerData(bytes);
+    EXPECT_TRUE(profile.has_value());
+    return profile ? profile->Money : 0;
+}
+
+void ExpectChained(const Simulation& run, int64_t start) {
+    ASSERT_FALSE(run.rounds.empty());
+    int64_t wallet = start;
+    for (const auto& r : run.rounds) {
+        EXPECT_EQ(r["walletBefore"].get<int64_t>(), wallet) << r.dump();
+        wallet = r["walletAfter"].get<int64_t>();
+    }
+    EXPECT_EQ(run.summary["walletStart"].get<int64_t>(), start);
+    EXPECT_EQ(run.summary["walletEnd"].get<int64_t>(), wallet);
+}
+
+}  // namespace
+
+TEST(Simulate, PlaysTheSameRoundsWhateverTheJobSplitAndReplaysOneFromItsSeed) {
+    TempDir one, many;
+    const std::string rounds = " --rounds 4 --seed 11 --difficulty 0";
+    const Simulation serial =
+        Simulate("--jobs 1 --data-dir '" + one.path().string() + "'" + rounds);
+    const Simulation parallel =
+        Simulate("--jobs 4 --data-dir '" + many.path().string() + "'" + rounds);
+    ASSERT_EQ(serial.code, 0);
+    ASSERT_EQ(parallel.code, 0);
+    ASSERT_EQ(serial.rounds.size(), 4u);
+    ASSERT_EQ(parallel.rounds.size(), 4u);
+    for (size_t i = 0; i < serial.rounds.size(); ++i) {
+        EXPECT_EQ(serial.rounds[i]["round"], i);
+        EXPECT_EQ(serial.rounds[i]["seed"], 11 + i);
+        EXPECT_EQ(Played(serial.rounds[i]), Played(parallel.rounds[i]));
+    }
+    EXPECT_EQ(serial.summary["walletEnd"], parallel.summary["walletEnd"]);
+
+    const Simulation alone = Simulate("--rounds 1 --seed 13 --difficulty 0");
+    ASSERT_EQ(alone.code, 0);
+    ASSERT_EQ(alone.rounds.size(), 1u);
+    EXPECT_EQ(Played(alone.rounds[0]), Played(serial.rounds[2]));
+}
+
+TEST(Simulate, CarriesTheWalletFromRoundToRoundIntoTheSaveFile) {
+    TempDir dir;
+    const std::string args = "--data-dir '" + dir.path().string() + "' --difficulty 0 --jobs 3";
+    // Seeds in which the autopilot escapes at least once, so that the wallet moves.
+    const Simulation first = Simulate(args + " --rounds 3 --seed 1");
+    ASSERT_EQ(first.code, 0);
+    ExpectChained(first, 0);
+    ASSERT_GT(first.summary["walletEnd"].get<int64_t>(), 0) << "no round escaped";
+    EXPECT_EQ(SavedWallet(dir), first.summary["walletEnd"].get<int64_t>());
+    // The next run starts from the saved wallet.
+    const Simulation second = Simulate(args + " --rounds 2 --seed 4");
+    ASSERT_EQ(second.code, 0);
+    ExpectChained(second, first.summary["walletEnd"].get<int64_t>());
+    EXPECT_EQ(SavedWallet(dir), second.summary["walletEnd"].get<int64_t>());
+}
