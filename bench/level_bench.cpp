@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "content/LevelContent.h"
+#include "content/RoundSetup.h"
+#include "content/Scenes.h"
 #include "maze/MazeActivator.h"
 #include "maze/Saw.h"
 #include "platform/Platform.h"
+#include "platform/SceneManager.h"
 
 namespace {
 
@@ -73,6 +76,55 @@ void BM_LevelLoadsAtDifficulty4(benchmark::State& state) {
     state.counters["worstFrame"] = static_cast<double>(worstAt);
 }
 BENCHMARK(BM_LevelLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The whole game scene at difficulty 4 as the program loads it from the main menu: the frame
+/// that builds the scene, then every frame until the level is ready (player, bots, coins, view
+/// cone and lights included). LEVEL_BENCH_FRAMES=1 lists every frame on stderr: its number, its
+/// milliseconds and its start on the steady clock in seconds (to line it up with a profile).
+void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
+    long frames = 0, worstAt = 0;
+    double worst = 0, total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<platform::Engine>();
+        platform::Random::InitState(2024);
+        game::TheRoundSetup() = game::RoundSetup{};
+        game::TheRoundSetup().difficulty = 4;
+        game::RegisterScenes();
+        platform::SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        platform::SceneManager::LoadSceneImmediately(game::kGameScene);
+        worst = total = Ms(t0, Clock::now());
+        if (std::getenv("LEVEL_BENCH_FRAMES")) std::fprintf(stderr, "0 %.3f\n", worst);
+        worstAt = frames = 0;
+        bool ready = false;
+        if (auto* activator = platform::FindObjectOfType<game::MazeActivator>())
+            activator->MazeActivationFinished.AddListener([&ready] { ready = true; });
+        while (!ready && frames < 10000) {
+            t0 = Clock::now();
+            engine->Step(kDt);
+            const double ms = Ms(t0, Clock::now());
+            total += ms;
+            ++frames;
+            if (std::getenv("LEVEL_BENCH_FRAMES"))
+                std::fprintf(stderr, "%ld %.3f %.6f\n", frames, ms,
+                             std::chrono::duration<double>(t0.time_since_epoch()).count());
+            if (ms > worst) {
+                worst = ms;
+                worstAt = frames;
+            }
+        }
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["meanFrameMs"] = total / static_cast<double>(std::max(frames, 1L));
+    state.counters["worstFrameMs"] = worst;
+    state.counters["worstFrame"] = static_cast<double>(worstAt);
+}
+BENCHMARK(BM_GameSceneLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// A ready 24 x 24 level with its grid scanned: the mean frame with every saw running against
 /// the same frames with none, over the run phase.

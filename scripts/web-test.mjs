@@ -125,6 +125,23 @@ async function tap(x, y) {
   await sleep(80);
   await touch('touchEnd', x, y);
 }
+// How many near-white pixels the page shows inside a control's rect (decoded in the page).
+async function brightPixels(c) {
+  const [x, y, w, h] = c.rect;
+  const topLeft = await canvasToPage(x, y + h), bottomRight = await canvasToPage(x + w, y);
+  const clip = { x: topLeft.x, y: topLeft.y, width: bottomRight.x - topLeft.x, height: bottomRight.y - topLeft.y, scale: 1 };
+  const { data } = await page('Page.captureScreenshot', { format: 'png', clip });
+  return evaluate(`(async () => {
+    const bytes = Uint8Array.from(atob('${data}'), (ch) => ch.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const g = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    g.drawImage(picture, 0, 0);
+    const px = g.getImageData(0, 0, picture.width, picture.height).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) if (Math.min(px[i], px[i + 1], px[i + 2]) > 200) ++n;
+    return n;
+  })()`);
+}
 // The page hidden as when the phone shows another app, then shown again.
 const setHidden = (hidden) => evaluate(`(() => {
   for (const [k, v] of [['hidden', ${hidden}], ['visibilityState', ${hidden} ? 'hidden' : 'visible']])
@@ -306,6 +323,15 @@ try {
   }
   await sleep(1000);
   await screenshot('5-main-menu-after-reload.png');
+  // Text is drawn: the Play button holds near-white pixels (its label; the button is green). A
+  // menu of bare buttons would otherwise pass every other check.
+  const playLabel = (await controls() || []).find((c) => c.kind === 'button' && c.text === 'Play');
+  if (!playLabel) fail('the menu lists no "Play" button');
+  else {
+    const ink = await brightPixels(playLabel);
+    note(`the "Play" label has ${ink} near-white pixels`);
+    if (ink < 50) fail('the "Play" label is not drawn');
+  }
 
   // ---- Frame time: a round at difficulty 2, five seconds of it once it is loaded.
   await visit('difficulty=2');

@@ -15,6 +15,12 @@ add_link_options(-fexceptions)
 # routines never deepens the stack. Every current browser runs WebAssembly tail calls.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# But no other tail calls: this toolchain's WebAssembly back end passes a structure by value
+# (a colour, a vector) to a tail-called function through the caller's frame, which the call
+# has already freed, so the callee reads whatever the next call wrote there (every label was
+# drawn in a colour of noise, mostly invisible). The hand-over above is a must-tail call and
+# is kept.
+add_compile_options(-fno-optimize-sibling-calls)
 
 # The prefix's SDL2_image asks for libpng and libjpeg targets even though it decodes with its
 # built-in decoders; empty stand-ins satisfy the check without linking anything.

@@ -491,6 +491,8 @@ void JoinBots(const Level& level) {
     MazeActivator& activator = *level.activator;
     list.PlayersLoaded.AddListener(activator, [&activator] { activator.PlayerLoaded(); });
     SceneObject& panel = *list.sceneObject().parent();
+    // The level's loading bar goes onto the list's panel, over it, else the panel hides it.
+    if (level.loadingDisplay) level.loadingDisplay->transform().SetParent(&panel, false);
     activator.MazeActivationFinished.AddListener(spawner, [&spawner, &panel] {
         spawner.SpawnEnemy();
         panel.SetActive(false);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/MazeContent.h"
+#include "maze/GridPrescan.h"
 #include "maze/LoadingSlider.h"
 #include "maze/MazeActivator.h"
 #include "maze/MazeGenerator.h"
@@ -150,9 +151,12 @@ void Zone(const ContentFile& f, Level& level, int side, float cellSize) {
 void Wire(Level& level) {
     MazeGenerator& generator = *level.generator;
     MazeActivator& activator = *level.activator;
-    generator.MazeGenerationFinished.AddListener(activator, [&activator] {
-        activator.ActivateMaze();
-    });
+    generator.MazeGenerationFinished.AddListener(activator,
+                                                 [&activator] { activator.ActivateMaze(); });
+    // The bots' spawn rescans the grid once the maze is on: scan it ahead while it loads.
+    GridPrescan& prescan = *level.prescan;
+    generator.MazeGenerationFinished.AddListener(prescan, [&prescan] { prescan.Begin(); });
+    activator.MazeActivationFinished.AddListener(prescan, [&prescan] { prescan.Stop(); });
     level.loadingSlider->OnLoaded.AddListener(*level.loadingDisplay,
                                               [display = level.loadingDisplay] {
                                                   if (display) display->SetActive(false);
@@ -235,6 +239,11 @@ Level BuildLevel(int difficulty) {
     auto& activator = genObj.AddComponent<MazeActivator>();
     activator.CellsAmount = cells;
     activator.CellsPerCall = ActivationBatch(cells, f.Get<int>("activation/maxFrames"));
+    auto& prescan = genObj.AddComponent<GridPrescan>();
+    prescan.nodesPerFrame = f.Get<int>("grid/prescanNodesPerFrame");
+    if (prescan.nodesPerFrame < 1)
+        throw ContentError(f.name() + ": key 'grid/prescanNodesPerFrame' must be at least 1");
+    level.prescan = prescan;
     auto& scaler = genObj.AddComponent<Scaler>();
     scaler._mazeGenerator = generator;
     level.generator = generator;

@@ -17,6 +17,7 @@ class MazeActivator;
 class LoadingSlider;
 class RedSquare;
 class RedSquareTimer;
+class GridPrescan;
 
 /// The level's parts, for the other subsystems to join: the level is ready when
 /// `activator->MazeActivationFinished` fires; the loading display is where loading shows.
@@ -27,6 +28,7 @@ struct Level {
     platform::Ref<MazeGenerator> generator;
     platform::Ref<Scaler> scaler;
     platform::Ref<MazeActivator> activator;  ///< on the generator's object
+    platform::Ref<GridPrescan> prescan;      ///< on the generator's object
     platform::Ref<platform::SceneObject> canvas;
     platform::Ref<platform::SceneObject> loadingDisplay;  ///< hidden once the cells are made
     platform::Ref<LoadingSlider> loadingSlider;

@@ -15,35 +15,51 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace game {
+namespace {
+
+using platform::ContentError;
+using platform::ContentFile;
+
+const std::string kKey = "zone/warning/";
+
+float Positive(const ContentFile& f, const std::string& name, bool zeroAllowed) {
+    const float v = f.Get<float>(kKey + name);
+    if (v < 0 || (v == 0 && !zeroAllowed))
+        throw ContentError(f.name() + ": key '" + kKey + name + "' must be " +
+                           (zeroAllowed ? "0 or more" : "more than 0"));
+    return v;
+}
+
+}  // namespace
+
+void ConfigureZoneWarning(ZoneWarning& warning, const ContentFile& f) {
+    warning.lead = Positive(f, "leadSeconds", true);
+    // A dash of nothing would fill the edge with countless quads.
+    warning.dash = Positive(f, "dash", false);
+    warning.gap = Positive(f, "gap", true);
+    warning.width = Positive(f, "width", false);
+    warning.flashHz = Positive(f, "flashHz", true);
+    warning.flashMinAlpha = f.Get<float>(kKey + "flashMinAlpha");
+    warning.text = f.Get<std::string>(kKey + "text");
+    warning.textColor = ReadColor(f, kKey + "textColor");
+}
 
 void JoinZoneWarning(const Level& level) {
-    const platform::ContentFile f = platform::ContentFile::Load("level");
-    const std::string key = "zone/warning/";
+    const ContentFile f = ContentFile::Load("level");
     platform::SceneObject& obj = platform::SceneObject::Create("Zone Warning");
     obj.AddComponent<platform::MeshFilter>().mesh = std::make_shared<platform::Mesh>();
     auto& outline = obj.AddComponent<platform::MeshRenderer>();
-    outline.color = ReadColor(f, key + "color");
-    outline.sortingLayer = f.Get<std::string>(key + "sortingLayer");
-    outline.sortingOrder = f.Get<int>(key + "sortingOrder");
+    outline.color = ReadColor(f, kKey + "color");
+    outline.sortingLayer = f.Get<std::string>(kKey + "sortingLayer");
+    outline.sortingOrder = f.Get<int>(kKey + "sortingOrder");
     outline.unlit = true;  // it must read in the dark, like the edge
 
     auto& warning = obj.AddComponent<ZoneWarning>();
+    ConfigureZoneWarning(warning, f);
     warning.zone = level.zone;
     if (level.timer) warning.timerText = level.timer->Text;
     warning.announcer = platform::FindObjectOfType<AnnouncerUI>();
     warning.outline = outline;
-    warning.lead = f.Get<float>(key + "leadSeconds");
-    warning.dash = f.Get<float>(key + "dash");
-    warning.gap = f.Get<float>(key + "gap");
-    warning.width = f.Get<float>(key + "width");
-    warning.flashHz = f.Get<float>(key + "flashHz");
-    warning.flashMinAlpha = f.Get<float>(key + "flashMinAlpha");
-    warning.text = f.Get<std::string>(key + "text");
-    warning.textColor = ReadColor(f, key + "textColor");
-    if (warning.lead < 0 || warning.dash <= 0 || warning.gap < 0 || warning.width <= 0)
-        throw platform::ContentError(f.name() +
-                                     ": key 'zone/warning' needs leadSeconds >= 0, "
-                                     "dash > 0, gap >= 0 and width > 0");
 }
 
 }  // namespace game

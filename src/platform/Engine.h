@@ -64,6 +64,8 @@ public:
     /// Asks the loop driver to stop after the current frame, as closing the window would.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// Whether destroys asked for this frame are still to be carried out (at its end).
+    bool destroysPending() const { return !destroyObjects_.empty() || !destroyComponents_.empty(); }
 
     /// The subsystem of type T, created on first request.
     template <class T>

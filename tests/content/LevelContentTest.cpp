@@ -7,6 +7,7 @@
 #include "content/LevelContent.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
+#include "maze/GridPrescan.h"
 #include "maze/LoadingSlider.h"
 #include "maze/MazeActivator.h"
 #include "maze/MazeGenerator.h"
@@ -15,6 +16,7 @@
 #include "maze/Scaler.h"
 #include "platform/pathfinding/AstarPath.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace platform;
 using testing_support::EngineTest;
@@ -37,6 +39,8 @@ protected:
     game::MazeActivator* activator = nullptr;
     long readyFrame = -1;
 };
+
+using LevelContentTest = EngineTest;
 
 ContentFile WithSteps(nlohmann::json steps) {
     return ContentFile::FromJson("level", {{"zone", {{"steps", std::move(steps)}}}});
@@ -83,6 +87,21 @@ TEST_F(GameSceneTest, GameScene_BuildsAndReadiesTheLevelAtDifficultyZero) {
               (Vec3{2 * generator->cellSize, 2 * generator->cellSize, 1}));
 }
 
+// Both cover the screen while the level loads: the bar must be drawn after the list's panel,
+// else the panel hides it.
+TEST_F(GameSceneTest, GameScene_LoadingBarShowsOverThePlayersList) {
+    Load(8);
+    int order = 0, panel = -1, bar = -1;
+    TheUiSystem().ForEachElement([&](SceneObject& o, const UiSpace&) {
+        if (o.name == "Players") panel = order;
+        if (o.name == "Loading Slider") bar = order;
+        ++order;
+    });
+    ASSERT_GE(panel, 0);
+    ASSERT_GE(bar, 0) << "the bar shows while the cells are made";
+    EXPECT_GT(bar, panel);
+}
+
 TEST_F(GameSceneTest, GameScene_CountdownAtDifficultyOne) {
     Load(1);
     ASSERT_TRUE(engine.StepUntil([&] { return readyFrame >= 0; }, 900));
@@ -91,6 +110,33 @@ TEST_F(GameSceneTest, GameScene_CountdownAtDifficultyOne) {
     Step();
     EXPECT_EQ(FindObjectOfType<game::RedSquareTimer>()->time, 59);
     EXPECT_EQ(FindObjectOfType<game::RedSquareTimer>()->Text->text, "00:59");
+}
+
+/// The level alone (no bots to rescan it): its grid is scanned ahead while the maze loads, and
+/// holds the finished maze by the time it is ready, as a fresh scan would find it.
+TEST_F(LevelContentTest, GridIsScannedAheadByTheTimeTheMazeIsOn) {
+    game::Level level = game::BuildLevel(1);
+    level.activator->PlayerLoaded();
+    bool ready = false;
+    bool scannedAtFinish = true;
+    level.generator->MazeGenerationFinished.AddListener(
+        [&] { scannedAtFinish = level.prescan->current; });
+    level.activator->MazeActivationFinished.AddListener([&] { ready = true; });
+    game::StartLevel(level);
+    ASSERT_TRUE(engine.StepUntil([&] { return ready; }, 900));
+    EXPECT_FALSE(scannedAtFinish);
+    EXPECT_TRUE(level.prescan->current);
+
+    auto* grid = level.astar->FirstGridGraph();
+    pathfinding::GridGraph fresh;
+    fresh.SetDimensions(grid->width(), grid->depth(), grid->nodeSize());
+    fresh.obstacleLayerMask = grid->obstacleLayerMask;
+    fresh.collisionDiameter = grid->collisionDiameter;
+    fresh.Scan();
+    EXPECT_LT(grid->WalkableCount(), grid->nodeCount());
+    for (int y = 0; y < grid->depth(); ++y)
+        for (int x = 0; x < grid->width(); ++x)
+            ASSERT_EQ(grid->IsWalkable({x, y}), fresh.IsWalkable({x, y})) << x << ", " << y;
 }
 
 TEST(LevelContent, ActivationBatchIsTheLeastDivisorWithinTheFrames) {

@@ -32,6 +32,7 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
     isChanged_.assign(padded, 0);
     changed_.clear();
     queued_.clear();
+    ForgetScans();
     for (int y = 0; y < depth_; ++y)
         std::fill_n(walkable_.begin() + Padded({0, y}), width_, std::uint8_t{1});
     ++version_;

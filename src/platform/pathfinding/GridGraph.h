@@ -116,8 +116,17 @@ public:
     std::uint32_t obstacleLayerMask = 1u;
     float collisionDiameter = 1.f;
 
-    /// Marks every node from the physics world as it stands now; drops queued updates.
+    /// Marks every node from the physics world as it stands now; drops queued updates. Costs
+    /// nothing when the graph already holds a scan of the obstacles as they stand (nothing on
+    /// the obstacle layers changed since, no node set otherwise, no destroy pending), and only
+    /// the rest of a ScanAhead under way when the obstacles are those it began with.
     void Scan() override;
+    /// Scans up to `nodes` more nodes into a side buffer, leaving the graph as it is. Once every
+    /// node is done with the obstacles unchanged since the first, the result becomes the graph
+    /// exactly as Scan() would have set it; a change starts it over. Returns whether the graph
+    /// now holds a scan of the obstacles as they stand. Spreads the cost of a full scan that
+    /// is known to come (a level's bots rescan as they spawn) over the frames before it.
+    bool ScanAhead(int nodes);
     /// Queues a rescan of the nodes whose test circle can reach `bounds`. Queued boxes are
     /// applied together, against the physics world as it stands then, by FlushUpdates: traps
     /// that move every frame cost one transform sync per frame, not one per request.
@@ -143,6 +152,23 @@ private:
     };
     static Moment CurrentMoment();
 
+    /// What a scan's result depends on besides the node layout.
+    struct ObstacleStamp {
+        std::uint64_t changes = 0;  // the physics world's change count on the obstacle layers
+        std::uint32_t mask = 0;
+        float diameter = 0;
+        bool operator==(const ObstacleStamp&) const = default;
+    };
+    /// The stamp of the obstacles as they stand; syncs the physics world first.
+    ObstacleStamp SyncedObstacles() const;
+    bool HoldsScanOf(const ObstacleStamp& now) const;
+    /// Carries the side buffer on by up to `nodes` nodes, from the start when it was begun
+    /// with other obstacles.
+    void ScanIntoBuffer(const ObstacleStamp& now, int nodes);
+    /// Makes the finished side buffer the graph, as a full scan would.
+    void CommitBuffer(const ObstacleStamp& now);
+    void ForgetScans();
+
     float CollisionRadius() const;
     bool ObstacleAt(Vec2 centre) const;
     GridRect Clamp(GridRect r) const;
@@ -160,6 +186,13 @@ private:
     std::uint64_t version_ = 0;
     Moment lastFlush_;  // when the queued boxes and the blocked nodes were last rechecked
     std::uint64_t obstaclesCheckedAt_ = ~0ull;  // physics change count at the last recheck
+    // The last full scan: what it saw, and the walkability version it left.
+    std::optional<ObstacleStamp> scanned_;
+    std::uint64_t scannedVersion_ = 0;
+    // A scan under way: blocked flags of the first `bufferDone_` nodes, row-major, unpadded.
+    std::vector<std::uint8_t> buffer_;
+    int bufferDone_ = 0;
+    std::optional<ObstacleStamp> bufferStamp_;
 };
 
 template <class F>

@@ -1,4 +1,6 @@
 // The grid graph's view of the physics world: which nodes obstacle colliders cover.
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/physics/Physics2D.h"
@@ -30,10 +32,73 @@ bool GridGraph::FreePointBeside(GridPoint end, Vec2 point) const {
     return length < 1e-6f || !Physics2D::Raycast(from, way, length, obstacleLayerMask).hit;
 }
 
-void GridGraph::Scan() {
-    queued_.clear();  // the full scan sees everything they would
+namespace {
+// Queries skip colliders whose destroy is pending, yet those leave the simulation (and change
+// its count) only once it is carried out: a result kept from before cannot be trusted then.
+bool DestroysPending() {
+    return Engine::Exists() && Engine::Current().destroysPending();
+}
+}  // namespace
+
+GridGraph::ObstacleStamp GridGraph::SyncedObstacles() const {
     Physics2D::SyncTransforms();
-    ScanWith([this](Vec2 c) { return ObstacleAt(c); });
+    return {PhysicsWorld::Get().ChangeCount(obstacleLayerMask), obstacleLayerMask,
+            collisionDiameter};
+}
+
+bool GridGraph::HoldsScanOf(const ObstacleStamp& now) const {
+    return scanned_ && *scanned_ == now && scannedVersion_ == version_ && !DestroysPending();
+}
+
+void GridGraph::ForgetScans() {
+    scanned_.reset();
+    bufferStamp_.reset();
+    bufferDone_ = 0;
+}
+
+void GridGraph::ScanIntoBuffer(const ObstacleStamp& now, int nodes) {
+    const int count = nodeCount();
+    if (bufferStamp_ != now || buffer_.size() != static_cast<size_t>(count)) {
+        buffer_.assign(static_cast<size_t>(count), 0);
+        bufferDone_ = 0;
+        bufferStamp_ = now;
+    }
+    const int end = std::min(count, bufferDone_ + std::max(nodes, 0));
+    for (; bufferDone_ < end; ++bufferDone_) {
+        const GridPoint p{bufferDone_ % width_, bufferDone_ / width_};
+        buffer_[static_cast<size_t>(bufferDone_)] = ObstacleAt(NodePosition(p)) ? 1 : 0;
+    }
+}
+
+void GridGraph::CommitBuffer(const ObstacleStamp& now) {
+    queued_.clear();  // the full scan sees everything they would
+    for (int i : changed_) isChanged_[i] = 0;
+    changed_.clear();
+    SetWalkableWhere({0, 0, width_ - 1, depth_ - 1}, [this](GridPoint p) {
+        return buffer_[static_cast<size_t>(p.y * width_ + p.x)] == 0;
+    });
+    scanned_ = now;
+    scannedVersion_ = version_;
+    bufferStamp_.reset();
+    bufferDone_ = 0;
+}
+
+void GridGraph::Scan() {
+    queued_.clear();
+    const ObstacleStamp now = SyncedObstacles();
+    if (HoldsScanOf(now)) return;
+    if (DestroysPending()) bufferStamp_.reset();  // what it holds may not be what queries see
+    ScanIntoBuffer(now, nodeCount());
+    CommitBuffer(now);
+}
+
+bool GridGraph::ScanAhead(int nodes) {
+    const ObstacleStamp now = SyncedObstacles();
+    if (HoldsScanOf(now)) return true;
+    ScanIntoBuffer(now, nodes);
+    if (bufferDone_ < nodeCount() || DestroysPending()) return false;
+    CommitBuffer(now);
+    return true;
 }
 
 void GridGraph::UpdateGraphs(const Bounds& bounds) {

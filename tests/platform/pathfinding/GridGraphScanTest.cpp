@@ -1,5 +1,7 @@
 // Grid graphs scanned and updated from real colliders.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "WalledRoom.h"
 
@@ -8,7 +10,7 @@ using namespace platform::pathfinding;
 using testing_support::WalledRoom;
 
 TEST_F(WalledRoom, GridGraph_ScanBlocksNodesUnderObstaclesOnTheMask) {
-    Wall({-1.5f, 0.f}, {0.4f, 0.4f});     // on the mask
+    Wall({-1.5f, 0.f}, {0.4f, 0.4f});    // on the mask
     Wall({1.5f, 0.f}, {0.4f, 0.4f}, 3);  // another layer: ignored
     Wall({0.f, 1.f}, {0.4f, 0.4f}).GetComponent<BoxCollider2D>()->SetTrigger(true);  // counts
     astar->Scan();
@@ -60,4 +62,101 @@ TEST_F(WalledRoom, GridGraph_UpdatesApplyBeforeTheNextSearch) {
     plug.GetComponent<BoxCollider2D>()->SetEnabled(false);
     astar->UpdateGraphs(plug.GetComponent<BoxCollider2D>()->bounds());
     EXPECT_TRUE(astar->SearchPath(left, right, path));
+}
+
+namespace {
+
+std::vector<bool> Walkability(const GridGraph& g) {
+    std::vector<bool> out;
+    for (int y = 0; y < g.depth(); ++y)
+        for (int x = 0; x < g.width(); ++x) out.push_back(g.IsWalkable({x, y}));
+    return out;
+}
+
+}  // namespace
+
+/// What a fresh graph with the room's settings finds now.
+class ScannedRoom : public WalledRoom {
+protected:
+    std::vector<bool> FreshScan() {
+        GridGraph fresh;
+        fresh.SetDimensions(grid->width(), grid->depth(), grid->nodeSize());
+        fresh.obstacleLayerMask = grid->obstacleLayerMask;
+        fresh.collisionDiameter = grid->collisionDiameter;
+        fresh.Scan();
+        return Walkability(fresh);
+    }
+};
+
+TEST_F(ScannedRoom, GridGraph_ScanAheadChangesTheGraphOnlyOnceWhole) {
+    Wall({-1.5f, 0.f}, {0.4f, 0.4f});
+    Wall({1.f, 1.f}, {1.2f, 0.3f});
+    const int nodes = grid->nodeCount();
+    int calls = 0;
+    while (!grid->ScanAhead(10)) {
+        ++calls;
+        EXPECT_EQ(grid->WalkableCount(), nodes) << "half a scan never shows";
+        ASSERT_LT(calls, 100);
+    }
+    EXPECT_EQ(calls, (nodes + 9) / 10 - 1);
+    EXPECT_LT(grid->WalkableCount(), nodes);
+    EXPECT_EQ(Walkability(*grid), FreshScan());
+    EXPECT_TRUE(grid->ScanAhead(10)) << "nothing changed: still whole";
+}
+
+TEST_F(ScannedRoom, GridGraph_ScanAheadStartsOverWhenAnObstacleChanges) {
+    auto& box = Wall({-2.5f, -1.5f}, {0.4f, 0.4f});  // in the first rows scanned
+    for (int i = 0; i < 4; ++i) ASSERT_FALSE(grid->ScanAhead(16));
+    box.transform().SetPosition(Vec3(2.5f, 1.5f, 0.f));  // into the rows still to come
+    Wall({-2.f, -1.5f}, {0.4f, 0.4f});                   // and a new one among those done
+    while (!grid->ScanAhead(16)) {
+    }
+    EXPECT_EQ(Walkability(*grid), FreshScan());
+    EXPECT_FALSE(grid->IsWalkable(grid->NodeAt({-2.1f, -1.6f})));
+    EXPECT_TRUE(grid->IsWalkable(grid->NodeAt({-2.6f, -1.6f}))) << "the box's old place";
+}
+
+/// A scan is kept only while it is what a scan would find: every kind of change between two
+/// scans must show in the second.
+TEST_F(ScannedRoom, GridGraph_ScanAgainSeesEveryChange) {
+    struct Case {
+        const char* change;
+        std::function<void(SceneObject& box)> apply;
+        bool movesTheBlock = true;  // else the scan must undo it
+    };
+    const Case cases[] = {
+        {"moved", [](SceneObject& b) { b.transform().SetPosition(Vec3(1.f, 0, 0)); }},
+        {"resized",
+         [](SceneObject& b) {
+             b.GetComponent<BoxCollider2D>()->SetSize({2.f, 2.f});
+         }},
+        {"switched off", [](SceneObject& b) { b.SetActive(false); }},
+        {"destroyed this frame", [](SceneObject& b) { Destroy(b); }},
+        {"another added",
+         [this](SceneObject&) {
+             Wall({1.5f, 1.f}, {0.4f, 0.4f});
+         }},
+        {"mask changed", [this](SceneObject&) { grid->obstacleLayerMask = 0; }},
+        {"diameter changed", [this](SceneObject&) { grid->collisionDiameter = 2; }},
+        {"node set by hand",
+         [this](SceneObject&) {
+             grid->SetWalkable({0, 0}, false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        grid->obstacleLayerMask = 1u << testing_support::kWallLayer;
+        grid->collisionDiameter = 0.8f;
+        auto& box = Wall({-1.5f, 0.f}, {0.4f, 0.4f});
+        Step();
+        astar->Scan();
+        const auto before = Walkability(*grid);
+        c.apply(box);
+        astar->Scan();
+        EXPECT_EQ(Walkability(*grid), FreshScan());
+        EXPECT_EQ(Walkability(*grid) != before, c.movesTheBlock);
+        Destroy(box);
+        Step();
+    }
 }
