@@ -33,7 +33,9 @@ void PauseMenu(SceneObject& canvas, const ContentFile& f) {
     SceneObject& overlay = SceneObject::Create("PauseOverlay", &canvas);
     overlay.SetActive(false);
     overlay.AddComponent<platform::RectTransform>().Stretch();
-    overlay.AddComponent<platform::Image>().color = ui::ColorOf(f, "overlay/backdrop");
+    auto& backdrop = overlay.AddComponent<platform::Image>();
+    backdrop.color = ui::ColorOf(f, "overlay/backdrop");
+    backdrop.raycastTarget = true;  // the HUD under it takes no presses while paused
     overlay.AddComponent<PauseOverlay>();
     SceneObject& title =
         ui::Element("PauseTitle", overlay, anchor::kTop, ui::Pair(f, "overlay/title/position"),
