@@ -35,7 +35,7 @@ void PauseMenu(SceneObject& canvas, const ContentFile& f) {
     overlay.AddComponent<platform::RectTransform>().Stretch();
     auto& backdrop = overlay.AddComponent<platform::Image>();
     backdrop.color = ui::ColorOf(f, "overlay/backdrop");
-    backdrop.raycastTarget = true;  // the HUD under it takes no presses while paused
+    backdrop.raycastTarget = true;  // the paused round's controls under it take no presses
     overlay.AddComponent<PauseOverlay>();
     SceneObject& title =
         ui::Element("PauseTitle", overlay, anchor::kTop, ui::Pair(f, "overlay/title/position"),
