@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +46,12 @@ struct Played {
 /// The program run inside `dir` (its screenshots land there), `window` under a private X
 /// server, else headless; the event log read back.
 Played Play(const fs::path& dir, const std::string& args, bool window) {
-    const std::string launcher = window ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
+    // Display numbers from the process id: runs of other suites at the same time start
+    // their own servers, and two taking the same free number at once would fail one of them.
+    const std::string launcher = window
+                                     ? "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                                           " -s '-screen 0 1280x1024x24' "
+                                     : "";
     const std::string cmd =
         "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
         launcher + "'" + MAZERACE_BINARY + "'" + (window ? "" : " --headless") +
