@@ -104,8 +104,8 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
         for (const json& c : clicks) EXPECT_EQ(c["clicked"], true) << c.dump();
         EXPECT_EQ(SceneOrder(r), (std::vector<int>{0, 1, 0}));
 
-        // Paused, the round's clock stands still until the resume; then the pause screen's
-        // way out to the menu. The level was ready before the first pause.
+        // Paused, the round's clock stands still until the resume control; then the pause
+        // screen's way out to the menu. The level was ready before the first pause.
         const auto scales = r.Named("timeScale");
         ASSERT_EQ(scales.size(), 4u);
         for (size_t i = 0; i < scales.size(); ++i) {
@@ -113,6 +113,16 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
             EXPECT_EQ(scales[i]["by"], "PauseOverlay");
         }
         EXPECT_DOUBLE_EQ(scales[1]["game"].get<double>(), scales[0]["game"].get<double>());
+        // Sent to the home screen while paused: saved, and still paused on coming back.
+        const auto saves = r.Named("save");
+        int pauseSaves = 0;
+        for (const json& s : saves)
+            if (s["reason"] == "pause") {
+                ++pauseSaves;
+                EXPECT_GT(s["real"].get<double>(), scales[0]["real"].get<double>());
+                EXPECT_LT(s["real"].get<double>(), scales[1]["real"].get<double>());
+            }
+        EXPECT_EQ(pauseSaves, 1);
         EXPECT_GT(scales[1]["real"].get<double>(), scales[0]["real"].get<double>() + 1.5);
         const auto ready = r.Named("levelReady");
         ASSERT_EQ(ready.size(), 1u);
