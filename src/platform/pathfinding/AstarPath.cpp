@@ -49,6 +49,12 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
     GridGraph* graph = FirstGridGraph();
     if (!graph) return false;
     graph->FlushUpdates();  // a search sees every update asked for before it
+    return SearchPathOn(*graph, from, to, path);
+}
+
+bool AstarPath::SearchPathOn(const GridGraph& on, Vec2 from, Vec2 to, Path& path) {
+    path.Clear();
+    const GridGraph* graph = &on;
     // An end stays on its own node while that is walkable: a point a hair inside a node's edge
     // can lie nearer the next node's centre, and snapping there would stop a walker short.
     auto snap = [&](Vec2 p) -> std::optional<GridPoint> {
