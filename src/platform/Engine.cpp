@@ -17,8 +17,8 @@ namespace platform {
 namespace {
 Engine* g_engine = nullptr;
 constexpr double kMaxFrame = 1.0 / 3.0;
-// Destroyed objects whose memory a frame gives back: about a third of a millisecond.
-constexpr size_t kReleasedPerFrame = 1500;
+// Destroyed objects whose memory a frame gives back: a few tenths of a millisecond.
+constexpr size_t kReleasedPerFrame = 1000;
 }  // namespace
 
 template <class F>
@@ -309,8 +309,12 @@ void Engine::DestroyNow(SceneObject& o, bool inert) {
     ForEachObjectIn(o, [&](SceneObject& each) {
         for (auto& c : each.components_) {
             c->MarkDying();
-            routines_.StopOwner(*c);  // a routine an OnDestroy started
-            Unregister(*c);
+            // Inert components ran no routine (switched off, they may start none) and are in
+            // no loop's way while dying: they leave the registry with their memory.
+            if (!inert) {
+                routines_.StopOwner(*c);  // a routine an OnDestroy started
+                Unregister(*c);
+            }
             c->Expire();
         }
         each.MarkDying();
@@ -322,13 +326,18 @@ void Engine::DestroyNow(SceneObject& o, bool inert) {
     if (it == list.end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*it);
     list.erase(it);
-    buried_.push_back({std::move(doomed), objects});
+    buried_.push_back({std::move(doomed), objects, inert});
 }
 
 void Engine::ReleaseBuried(size_t objects) {
     size_t released = 0;
     while (!buried_.empty() && released < objects) {
-        released += buried_.front().objects;
+        Buried& b = buried_.front();
+        if (b.registered)
+            ForEachObjectIn(*b.root, [&](SceneObject& each) {
+                for (auto& c : each.components_) Unregister(*c);
+            });
+        released += b.objects;
         buried_.pop_front();
     }
 }

@@ -176,6 +176,7 @@ private:
     struct Buried {
         std::unique_ptr<SceneObject> root;
         size_t objects = 0;
+        bool registered = false;  // its components are still in the registry (it was inert)
     };
     // A deque: growing it by thousands in one frame takes no large block that would make the
     // allocator sweep up everything freed before.
