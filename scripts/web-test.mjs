@@ -142,6 +142,20 @@ async function brightPixels(c) {
     return n;
   })()`);
 }
+// Takes the revive offer through its advert (closed once it may be) and waits for the player to
+// be back; false when there is no offer or the player does not come back.
+async function revive(tapControl) {
+  const offer = ((await controls()) || []).find((c) => c.kind === 'button' && /watch advert/i.test(c.text) && c.interactable);
+  if (!offer) return false;
+  await tapControl(offer);
+  for (const start = Date.now(); Date.now() < start + 30000; await sleep(500)) {
+    const d = await dumpRound();
+    if (d && d.player && d.player.health > 0) return true;
+    const close = ((await controls()) || []).find((c) => c.kind === 'button' && /close/i.test(c.name) && c.interactable);
+    if (close && Date.now() > start + 8000) await tapControl(close);
+  }
+  return false;
+}
 // The page hidden as when the phone shows another app, then shown again.
 const setHidden = (hidden) => evaluate(`(() => {
   for (const [k, v] of [['hidden', ${hidden}], ['visibilityState', ${hidden} ? 'hidden' : 'visible']])
@@ -258,6 +272,7 @@ try {
   const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
   let path = 0;
   let gone = false;  // the player met a trap or the round ended: what it walked so far counts
+  let revived = false;
   for (let lap = 0; lap < 3 && path <= 1 && !gone; ++lap) {
     for (const [i, [dx, dy]] of ways.entries()) {
       const before = pos(await dumpRound());
@@ -271,7 +286,8 @@ try {
       await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
                     'frames with the stick held');
       if (lap === 0 && i === 0) await screenshot('3-round-stick-held.png');
-      const after = pos(await dumpRound());
+      const afterRound = await dumpRound();
+      const after = pos(afterRound);
       await touch('touchEnd', from.x, from.y);
       await sleep(200);
       if (process.env.WEB_TEST_VERBOSE) note(`stick ${dx},${dy}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
@@ -280,6 +296,15 @@ try {
         break;
       }
       path += Math.hypot(after[0] - before[0], after[1] - before[1]);
+      if (!(afterRound.player.health > 0)) {
+        // Killed before the stick was proven (on a slow machine the traps by the spawn have
+        // long run before the first press): the revive offer's advert brings the player back.
+        if (path > 1 || revived || !(revived = await revive(tapControl))) {
+          gone = true;
+          break;
+        }
+        note('the player was killed early and revived through the offer\'s advert');
+      }
     }
   }
   figures.playerMoved = path;
