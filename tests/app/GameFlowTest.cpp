@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +46,12 @@ struct Played {
 /// The program run inside `dir` (its screenshots land there), `window` under a private X
 /// server, else headless; the event log read back.
 Played Play(const fs::path& dir, const std::string& args, bool window) {
-    const std::string launcher = window ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
+    // Display numbers from the process id: runs of other suites at the same time start
+    // their own servers, and two taking the same free number at once would fail one of them.
+    const std::string launcher = window
+                                     ? "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                                           " -s '-screen 0 1280x1024x24' "
+                                     : "";
     const std::string cmd =
         "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
         launcher + "'" + MAZERACE_BINARY + "'" + (window ? "" : " --headless") +
@@ -104,8 +110,8 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
         for (const json& c : clicks) EXPECT_EQ(c["clicked"], true) << c.dump();
         EXPECT_EQ(SceneOrder(r), (std::vector<int>{0, 1, 0}));
 
-        // Paused, the round's clock stands still until the resume; then the pause screen's
-        // way out to the menu. The level was ready before the first pause.
+        // Paused, the round's clock stands still until the resume control; then the pause
+        // screen's way out to the menu. The level was ready before the first pause.
         const auto scales = r.Named("timeScale");
         ASSERT_EQ(scales.size(), 4u);
         for (size_t i = 0; i < scales.size(); ++i) {
@@ -113,6 +119,16 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
             EXPECT_EQ(scales[i]["by"], "PauseOverlay");
         }
         EXPECT_DOUBLE_EQ(scales[1]["game"].get<double>(), scales[0]["game"].get<double>());
+        // Sent to the home screen while paused: saved, and still paused on coming back.
+        const auto saves = r.Named("save");
+        int pauseSaves = 0;
+        for (const json& s : saves)
+            if (s["reason"] == "pause") {
+                ++pauseSaves;
+                EXPECT_GT(s["real"].get<double>(), scales[0]["real"].get<double>());
+                EXPECT_LT(s["real"].get<double>(), scales[1]["real"].get<double>());
+            }
+        EXPECT_EQ(pauseSaves, 1);
         EXPECT_GT(scales[1]["real"].get<double>(), scales[0]["real"].get<double>() + 1.5);
         const auto ready = r.Named("levelReady");
         ASSERT_EQ(ready.size(), 1u);
