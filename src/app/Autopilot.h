@@ -5,9 +5,12 @@
 // to the exit, a tap on the ability button when a bot is close, and a tap on the revive offer's
 // advert (or its decline). Every press goes through the interface, so a covered or cooling-down
 // button takes nothing, and the game cannot tell it from a finger.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/Path.h"
 
 namespace platform {
@@ -22,6 +25,10 @@ struct AutopilotSettings {
     float coinDetour = 6.0f;     ///< grid nodes: coins this close to the player are taken first
     float abilityRange = 4.0f;   ///< grid nodes: a bot this close gets the ability
     int replanFrames = 10;       ///< frames between path searches
+    float trapMargin = 1.5f;     ///< grid nodes kept between the player and a running trap
+    int waitFrames = 90;         ///< longest wait for a running trap to clear the only way
+    int stuckFrames = 45;        ///< frames of pushing without moving half a node: stuck
+    int unstickFrames = 12;      ///< frames pushed sideways to get loose
 };
 
 class Autopilot {
@@ -34,11 +41,24 @@ public:
     platform::Vec2 target() const { return target_; }
     bool hasPath() const { return path_.found; }
 
+    /// Whether the last plan holds still for a running trap to clear the way.
+    bool waiting() const { return waiting_; }
+
 private:
     bool AnswerOffer();
     void Plan(platform::Vec2 at, float node);
+    /// Marks the plates and the traps' reach on the hazard grid, and rebuilds `safe_`: the grid
+    /// less the nodes in a running trap's reach.
+    void MarkHazards(const platform::pathfinding::GridGraph& grid);
+    std::uint8_t Hazard(platform::pathfinding::GridPoint p) const;
+    /// The cheapest way on `safe_`, where plates and the reach of traps a plate can spring
+    /// cost extra steps: round them when that is not much longer. False when there is none.
+    bool SearchAround(platform::Vec2 from, platform::Vec2 to);
     void Adopt(platform::Vec2 target);
     void Steer(const platform::SceneObject& player, float node);
+    /// The push to give: `direction`, or a sideways one for a few frames once the player has
+    /// been pushing for a while without getting anywhere.
+    platform::Vec2 Unstick(platform::Vec2 at, platform::Vec2 direction, float node);
     bool TapAbility(platform::Vec2 at, float node);
     void LetGo();
     static void Tap(platform::Vec2 canvasPoint);
@@ -49,6 +69,13 @@ private:
     size_t waypoint_ = 0;
     int framesSincePlan_ = 0;
     platform::Vec2 target_;
+    platform::pathfinding::GridGraph safe_;
+    std::vector<std::uint8_t> hazard_;  // per node, bits: plate, springable trap, running trap
+    bool waiting_ = false;
+    int framesWaited_ = 0;
+    platform::Vec2 stuckAt_;
+    int framesStuck_ = 0, framesUnsticking_ = 0;
+    float unstickSide_ = 1;
     bool holding_ = false;  // the pointer is down on the joystick
     bool offerAnswered_ = false;
     int framesSinceTap_ = 0;

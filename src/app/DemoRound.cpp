@@ -1,7 +1,10 @@
 #include "app/DemoRound.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <optional>
+#include <system_error>
 
 #include "content/Scenes.h"
 #include "platform/Engine.h"
@@ -11,6 +14,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/render/Pixels.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/storage/DataFolder.h"
 
 namespace app {
 namespace {
@@ -71,6 +75,20 @@ void InstallLastRoundPicture(platform::LoopSettings& loop, const std::string& pa
         if (after) after();
         keeper->Write();
     };
+}
+
+DemoDataFolder::DemoDataFolder() {
+    std::error_code ec;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "mazerace-demo-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    platform::DataFolder::SetOverride(path_);
+}
+
+DemoDataFolder::~DemoDataFolder() {
+    std::error_code ec;
+    if (ok()) std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace app

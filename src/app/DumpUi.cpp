@@ -19,10 +19,15 @@
 namespace app {
 namespace {
 
-bool InsideAButton(const platform::SceneObject& o) {
+const platform::SceneObject* ButtonAbove(const platform::SceneObject& o) {
     for (const platform::SceneObject* p = o.parent(); p; p = p->parent())
-        if (p->GetComponent<platform::Button>()) return true;
-    return false;
+        if (p->GetComponent<platform::Button>()) return p;
+    return nullptr;
+}
+
+/// Keeps the smaller of two label heights, 0 meaning none yet.
+void TakeSmaller(float& kept, float size) {
+    if (kept <= 0 || size < kept) kept = size;
 }
 
 /// A float as the shortest decimal that reads back as it (0.6, not 0.6000000238418579).
@@ -57,9 +62,21 @@ std::vector<UiElement> ListUi() {
     platform::TheUiSystem().ForEachElement(
         [&](platform::SceneObject& o, const platform::UiSpace& space) {
             platform::Rect r = space.CanvasRect();
+            auto* text = o.GetComponent<platform::Text>();
+            const bool drawn = text && text->isActiveAndEnabled() && !text->text.empty();
             if (auto* image = o.GetComponent<platform::Image>();
                 image && image->isActiveAndEnabled() && image->raycastTarget)
                 panels.push_back({r, image->color.a >= 0.99f});
+            if (const platform::SceneObject* button = ButtonAbove(o)) {
+                // A button's label is part of the button: its height goes to the button.
+                if (!drawn) return;
+                for (auto it = out.rbegin(); it != out.rend(); ++it)
+                    if (it->object == button) {
+                        TakeSmaller(it->fontSize, text->fontSize * std::fabs(space.scale.y));
+                        break;
+                    }
+                return;
+            }
             UiElement e;
             e.object = &o;
             e.rect = r;
@@ -74,13 +91,14 @@ std::vector<UiElement> ListUi() {
             } else if (auto* stick = o.GetComponent<platform::Joystick>()) {
                 e.kind = "joystick";
                 e.interactable = stick->IsInteractive();
-            } else if (auto* text = o.GetComponent<platform::Text>();
-                       text && text->isActiveAndEnabled() && !InsideAButton(o)) {
+                e.direction = stick->Direction();
+            } else if (text && text->isActiveAndEnabled()) {
                 e.kind = "label";
                 e.text = text->text;
             } else {
                 return;
             }
+            if (drawn) TakeSmaller(e.fontSize, text->fontSize * std::fabs(space.scale.y));
             out.push_back(std::move(e));
             panelsBefore.push_back(panels.size());
         });
@@ -109,7 +127,10 @@ nlohmann::ordered_json DumpUi() {
              {"text", e.text},
              {"rect", {Num(e.rect.x), Num(e.rect.y), Num(e.rect.width), Num(e.rect.height)}},
              {"visible", e.visible},
-             {"interactable", e.interactable}});
+             {"interactable", e.interactable},
+             {"fontSize", Num(e.fontSize)}});
+        if (e.kind == "joystick")
+            out.back()["direction"] = {Num(e.direction.x), Num(e.direction.y)};
     }
     return out;
 }

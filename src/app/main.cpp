@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Autopilot.h"
 #include "app/CommandLineChecks.h"
@@ -82,6 +83,11 @@ int Run(const app::Options& opt) {
     }
 
     if (!opt.dataDir.empty()) platform::DataFolder::SetOverride(opt.dataDir);
+    std::optional<app::DemoDataFolder> demoFolder;
+    if (demo && opt.dataDir.empty() && !demoFolder.emplace().ok()) {
+        std::fprintf(stderr, "mazerace: cannot make a data folder for the demo round\n");
+        return 1;
+    }
 #ifdef __EMSCRIPTEN__
     // In a browser the frames run after main() has returned: the engine has to outlive it.
     platform::Engine& engine = *new platform::Engine;

@@ -33,10 +33,13 @@ void PauseMenu(SceneObject& canvas, const ContentFile& f) {
     SceneObject& overlay = SceneObject::Create("PauseOverlay", &canvas);
     overlay.SetActive(false);
     overlay.AddComponent<platform::RectTransform>().Stretch();
-    overlay.AddComponent<platform::Image>().color = ui::ColorOf(f, "overlay/backdrop");
+    auto& backdrop = overlay.AddComponent<platform::Image>();
+    backdrop.color = ui::ColorOf(f, "overlay/backdrop");
+    backdrop.raycastTarget = true;  // the paused round's controls under it take no presses
     overlay.AddComponent<PauseOverlay>();
+    // From the centre, as the buttons are: on a taller screen it stays just above them.
     SceneObject& title =
-        ui::Element("PauseTitle", overlay, anchor::kTop, ui::Pair(f, "overlay/title/position"),
+        ui::Element("PauseTitle", overlay, anchor::kCenter, ui::Pair(f, "overlay/title/position"),
                     ui::Pair(f, "overlay/title/size"));
     ui::Label(title, f.Get<std::string>("overlay/title/text"),
               f.Get<float>("overlay/title/fontSize"))

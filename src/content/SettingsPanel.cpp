@@ -81,6 +81,8 @@ void BuildSettingsControls(SceneObject& canvas, const ContentFile& f) {
         ui::ButtonWithLabel("SettingsButton", canvas, anchor::kTop, ui::Pair(f, k + "position"),
                             ui::Pair(f, k + "size"), f.Get<std::string>(k + "text"),
                             f.Get<float>(k + "buttonFontSize"));
+    // Under the questions built before it, which must cover it as they cover the rest.
+    open.sceneObject().transform().SetAsFirstSibling();
 
     SceneObject& layer = SceneObject::Create("SettingsPanel", &canvas);
     layer.AddComponent<platform::RectTransform>().Stretch();

@@ -77,9 +77,19 @@ public:
     std::vector<std::string> names;
     std::string chooseText;
     std::string chosenText;
-    platform::Vec3 modelPosition;
+    /// Where the turning model stands, in canvas units from the top centre: it lives in the
+    /// world, so it is placed from the canvas as the screen is shaped when it is made (on a
+    /// phone taller than the reference the canvas grows, and a fixed world spot would sit on
+    /// the controls under the title).
+    Vec2 modelFromTop;
+    platform::Ref<platform::Camera> camera;
 
     void OnCreate() override { MakeModelView(); }
+    // Kept in place every frame: the screen's shape is known only once drawing starts, and a
+    // phone may turn.
+    void LateUpdate() override {
+        if (modelView) modelView->transform().SetPosition(ModelPosition());
+    }
 
     void OnClick_OpenShop() {
         if (modelView) modelView->SetActive(false);  // it destroys itself
@@ -102,10 +112,16 @@ public:
     }
 
 private:
+    platform::Vec3 ModelPosition() const {
+        if (!camera) return {};
+        const float worldPerCanvas = 2 * camera->orthographicSize / platform::Canvas::Size().y;
+        const float top = camera->orthographicSize;  // the camera looks at the origin
+        return {modelFromTop.x * worldPerCanvas, top - modelFromTop.y * worldPerCanvas, 0};
+    }
     void MakeModelView() {
         SceneObject& o = SceneObject::Create("Model View");
         o.SetActive(false);  // wired before it sets itself up
-        o.transform().SetPosition(modelPosition);
+        o.transform().SetPosition(ModelPosition());
         o.AddComponent<PlayerModelShower>().StatsManagerUI = homeStats;
         o.SetActive(true);
         modelView = &o;
@@ -204,9 +220,6 @@ void BuildShop(SceneObject& menuCanvas) {
     const auto& characters = container->Characters;
     const auto prices = ShopPrices(f, characters.size());
     auto* camera = platform::FindObjectOfType<platform::Camera>();
-    // World units per canvas unit, for the model view that stands in the world.
-    const float worldPerCanvas =
-        camera ? 2 * camera->orthographicSize / platform::Canvas::kReferenceResolution.y : 0.01f;
 
     SceneObject& panelObject = SceneObject::Create("Shop Panel");
     panelObject.SetActive(false);  // wired first, set up at the end
@@ -340,8 +353,8 @@ void BuildShop(SceneObject& menuCanvas) {
     for (const auto& c : characters) panel.names.push_back(c.valid() ? c.name() : "");
     panel.chooseText = f.Get<std::string>("choose/text");
     panel.chosenText = f.Get<std::string>("choose/chosenText");
-    Vec2 modelAt = Pair(f, "home/modelPosition");
-    panel.modelPosition = {modelAt.x * worldPerCanvas, modelAt.y * worldPerCanvas, 0};
+    panel.modelFromTop = Pair(f, "home/modelFromTop");
+    panel.camera = camera;
     ShopPanel* p = &panel;
     scroller.choosedItemChanged.AddListener(panel, [p] { p->RefreshLabels(); });
     content.SetEvent.AddListener(panel, [p] { p->RefreshLabels(); });

@@ -34,6 +34,7 @@
 #include "round/CoinSpawn.h"
 #include "round/RoundMoney.h"
 #include "round/RoundMoneyUI.h"
+#include "scenes/GoToScene.h"
 #include "scenes/SceneMusic.h"
 #include "scenes/TutorialExit.h"
 #include "scenes/TutorialFinish.h"
@@ -229,9 +230,23 @@ void TutorialWayOut(Tutorial& t) {
     area.SetTrigger(true);
     auto& tutorialExit = exit.AddComponent<TutorialExit>();
     platform::Ref<SceneObject> finishRef = &finish;
-    tutorialExit.OnPlayerEscaped.AddListener(tutorialExit, [finishRef] {
+    // Said while the menu is on its way, so the last seconds are not a silent wait.
+    platform::Ref<SceneObject> done = Texts(t, "finish").at(0);
+    tutorialExit.OnPlayerEscaped.AddListener(tutorialExit, [finishRef, done] {
+        if (done) done->SetActive(true);
         if (finishRef) finishRef->SetActive(true);
     });
+}
+
+/// A way back to the menu at any moment: a player who opened the tutorial by mistake, or who
+/// knows the game, need not sit through every lesson.
+void SkipControl(Tutorial& t) {
+    auto& skip =
+        ui::ButtonWithLabel("SkipButton", *t.canvas, anchor::kTopRight,
+                            ui::Pair(t.f, "skip/position"), ui::Pair(t.f, "skip/size"),
+                            t.f.Get<std::string>("skip/text"), t.f.Get<float>("skip/fontSize"));
+    auto& go = skip.sceneObject().AddComponent<GoToScene>();
+    skip.onClick.AddListener(go, [&go] { go.LoadScene(0); });
 }
 
 /// The tutorial teaches the ability: it plays a character that has one, for this scene only.
@@ -292,6 +307,7 @@ void BuildTutorialScene() {
     TextLesson(t);
     BotLesson(t, abilityHolder);
     TutorialWayOut(t);
+    SkipControl(t);
 
     auto& holder = SceneObject::Create("PlayerHolder").AddComponent<PlayerHolder>();
     holder.Camera = follow;

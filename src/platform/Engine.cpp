@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cstdint>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/tools/FrameProfile.h"
 
 namespace platform {
 namespace {
@@ -125,6 +127,18 @@ void Engine::RunHook(FrameHook hook, Call&& call) {
     // Index loop over the length at entry: components created during the pass wait a frame.
     auto& list = hookLists_[static_cast<int>(hook)];
     const size_t n = list.size();
+    if (FrameProfile::enabled()) {
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = list[i]; Runs(c)) {
+                const auto start = std::chrono::steady_clock::now();
+                call(*c);
+                FrameProfile::Add(
+                    FrameProfile::TypeName(typeid(*c)),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
         if (Component* c = list[i]; Runs(c)) call(*c);
 }
@@ -164,7 +178,10 @@ void Engine::Step(double realDt) {
         c.Update();
     });
 
-    routines_.ResumeFrame();
+    {
+        ProfileScope scope("routines");
+        routines_.ResumeFrame();
+    }
 
     RunHook(FrameHook::LateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
@@ -173,7 +190,10 @@ void Engine::Step(double realDt) {
     RunHook(FrameHook::ImmediateGui, [](Component& c) {
         if (c.started_) c.OnImmediateGui();
     });
-    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    {
+        ProfileScope scope("drawing");
+        ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    }
 
     ReleaseBuried(kReleasedPerFrame);
     FlushDestroys();
@@ -205,6 +225,7 @@ void Engine::PhysicsPhase(double scaledDt) {
             c.PhysicsStep();
         });
         routines_.ResumePhysics();
+        ProfileScope scope("physics world");
         ForEachSubsystem([&](Subsystem& s) { s.PhysicsWorldStep(static_cast<float>(step)); });
     }
 }

@@ -2,12 +2,14 @@
 
 #include "platform/Objects.h"
 #include "platform/SceneManager.h"
+#include "platform/tools/EventLog.h"
 #include "profile/Data.h"
 #include "profile/SaveSystem.h"
 
 namespace game {
 
 void TutorialFinish::OnCreate() {
+    platform::EventLog::Write("tutorialFinish");
     StartRoutine(Finish());
 }
 

@@ -16,6 +16,7 @@
 #include "maze/Scaler.h"
 #include "platform/pathfinding/AstarPath.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace platform;
 using testing_support::EngineTest;
@@ -84,6 +85,21 @@ TEST_F(GameSceneTest, GameScene_BuildsAndReadiesTheLevelAtDifficultyZero) {
     // It ends on the centre room.
     EXPECT_EQ(zone->ShrinkToSize.back(),
               (Vec3{2 * generator->cellSize, 2 * generator->cellSize, 1}));
+}
+
+// Both cover the screen while the level loads: the bar must be drawn after the list's panel,
+// else the panel hides it.
+TEST_F(GameSceneTest, GameScene_LoadingBarShowsOverThePlayersList) {
+    Load(8);
+    int order = 0, panel = -1, bar = -1;
+    TheUiSystem().ForEachElement([&](SceneObject& o, const UiSpace&) {
+        if (o.name == "Players") panel = order;
+        if (o.name == "Loading Slider") bar = order;
+        ++order;
+    });
+    ASSERT_GE(panel, 0);
+    ASSERT_GE(bar, 0) << "the bar shows while the cells are made";
+    EXPECT_GT(bar, panel);
 }
 
 TEST_F(GameSceneTest, GameScene_CountdownAtDifficultyOne) {

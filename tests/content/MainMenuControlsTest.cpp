@@ -1,6 +1,7 @@
 // The main menu's own controls, wired as the game builds them.
 #include <gtest/gtest.h>
 
+#include "app/DumpUi.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/input/Input.h"
@@ -111,7 +112,15 @@ TEST_F(MainMenuControls, WhatCoversTheMenuTakesThePressesMeantForTheMenuBehind) 
         game::TheRoundSetup().difficulty = 5;
         OpenMenu();
         if (c.openedBy) ButtonNamed(c.openedBy).onClick.Invoke();
-        ASSERT_TRUE(Find(c.layer));
+        SceneObject* layer = Find(c.layer);
+        ASSERT_TRUE(layer);
+        // No control outside it is left pressable, whichever was built after it.
+        for (const app::UiElement& e : app::ListUi()) {
+            bool inside = false;
+            for (const SceneObject* o = e.object; o && !inside; o = o->parent())
+                inside = o == layer;
+            EXPECT_TRUE(inside || !e.interactable) << e.object->name << " takes presses over it";
+        }
         for (const char* behind : {"HarderButton", "TutorialButton", "PlayButton"}) Tap(behind);
         Step(3);
         EXPECT_EQ(game::TheRoundSetup().difficulty, 5);

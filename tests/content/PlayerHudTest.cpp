@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
@@ -221,3 +222,34 @@ TEST_F(PlayerHudTest, RunsCharacterAndHeldStickComeFromTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A finger's press and release on the middle of the control named `name`, a frame each.
+void Tap(Engine& engine, const std::string& name) {
+    SceneObject* o = Find(name);
+    ASSERT_TRUE(o) << name;
+    Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*o).center()));
+    engine.StepFrames(1, kFrame);
+    Input::ReleasePointer();
+    engine.StepFrames(1, kFrame);
+}
+
+}  // namespace
+
+TEST_F(PlayerHudTest, ThePausedRoundsControlsTakeNoPressesUntilItResumes) {
+    StartRound();
+    Tap(engine, "PauseButton");
+    ASSERT_TRUE(Find("PauseOverlay")) << "paused";
+    HoldStick({1, 0});
+    Step(2, kFrame);
+    EXPECT_FALSE(holder->Joystick->isHeld()) << "the stick under the overlay was pressed";
+    Input::ReleasePointer();
+    Step(1, kFrame);
+    Tap(engine, "ResumeButton");
+    ASSERT_FALSE(Find("PauseOverlay"));
+    HoldStick({1, 0});
+    Step(2, kFrame);
+    EXPECT_TRUE(holder->Joystick->isHeld());
+    Input::ReleasePointer();
+}

@@ -4,6 +4,8 @@
 
 #include "content/Scenes.h"
 #include "platform/Content.h"
+#include "platform/Time.h"
+#include "platform/ui/Button.h"
 #include "profile/ProfileFixture.h"
 #include "round/Coin.h"
 #include "scenes/TutorialExit.h"
@@ -48,5 +50,35 @@ TEST_F(ProfileTest, TutorialScene_LessonsInOrderAndSevenCoinsInsideTheFence) {
         EXPECT_GT(y, behind);
         EXPECT_LT(y, ahead);
         EXPECT_GT(y, y0) << "beyond the lesson's trigger, inside its fence";
+    }
+}
+
+// Leaving early, in the middle of a text that stopped time, or reaching the exit: the menu
+// follows at normal speed either way; at the exit a last text says it is over.
+TEST_F(ProfileTest, TutorialScene_SkipOrExitLeadsBackToTheMenu) {
+    game::RegisterScenes();
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "to the exit");
+        SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        SceneManager::LoadSceneImmediately(game::kTutorialScene);
+        Step(30);
+        ASSERT_EQ(Time::timeScale(), 0) << "the first text is being read";
+        if (skip) {
+            SceneObject* button = Find("SkipButton");
+            ASSERT_TRUE(button);
+            button->GetComponent<Button>()->onClick.Invoke();
+        } else {
+            ASSERT_TRUE(engine.StepUntil([] { return Time::timeScale() == 1; }, 10 * 60));
+            SceneObject* player = FindWithTag("Player");
+            ASSERT_TRUE(player);
+            player->transform().SetPosition(
+                FindObjectOfType<game::TutorialExit>()->transform().position());
+            Step(2);
+            EXPECT_TRUE(Find("finishText1")) << "the last text shows";
+        }
+        ASSERT_TRUE(engine.StepUntil(
+            [] { return SceneManager::GetActiveScene().buildIndex() == game::kMainMenuScene; },
+            5 * 60));
+        EXPECT_EQ(Time::timeScale(), 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Objects.h"
 #include "platform/Ref.h"
+#include "platform/tools/FrameProfile.h"
 
 namespace platform::pathfinding {
 
@@ -49,6 +50,13 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
     GridGraph* graph = FirstGridGraph();
     if (!graph) return false;
     graph->FlushUpdates();  // a search sees every update asked for before it
+    return SearchPathOn(*graph, from, to, path);
+}
+
+bool AstarPath::SearchPathOn(const GridGraph& on, Vec2 from, Vec2 to, Path& path) {
+    ProfileScope scope("path searches");
+    path.Clear();
+    const GridGraph* graph = &on;
     // An end stays on its own node while that is walkable: a point a hair inside a node's edge
     // can lie nearer the next node's centre, and snapping there would stop a walker short.
     auto snap = [&](Vec2 p) -> std::optional<GridPoint> {

@@ -45,6 +45,9 @@ public:
     /// Returns path.found: false when graph 0 is no grid graph, an end has no walkable node
     /// near it, or the goal cannot be reached from the start.
     bool SearchPath(Vec2 from, Vec2 to, Path& path);
+    /// The same search on `graph`, a grid its caller keeps (one with nodes it stays off),
+    /// with the same snapping of blocked ends; no updates are flushed.
+    bool SearchPathOn(const GridGraph& graph, Vec2 from, Vec2 to, Path& path);
 
     /// Rings of nodes searched around a blocked end for a walkable node to stand in for it.
     int snapRings = 4;

@@ -88,20 +88,34 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
     if (!(len > 0) || !(distance > 0)) return hit;
     b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
     if ((p2 - p1).LengthSquared() <= 0) return hit;
-    struct Callback final : b2RayCastCallback {
+    // Walks the broad phase itself so that fixtures outside the mask are dropped before their
+    // shape is tested: most boxes a ray crosses are cell areas and floors it cannot hit.
+    struct Callback {
+        const b2BroadPhase* broadPhase;
         uint32_t mask;
         b2Fixture* best = nullptr;
         b2Vec2 point, normal;
         float fraction = 1;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* f = proxy->fixture;
             Collider2D* c = ColliderOf(f);
-            if (!c || c->IsDying() || !InMask(mask, c->sceneObject().layer)) return -1;
-            best = f, point = p, normal = n, fraction = fr;
-            return fr;  // keep looking for nearer hits only
+            if (!c || c->IsDying() || !InMask(mask, c->sceneObject().layer))
+                return input.maxFraction;
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+            best = f, fraction = out.fraction, normal = out.normal;
+            point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+            return out.fraction;  // keep looking for nearer hits only
         }
     } cb;
+    cb.broadPhase = &impl_->BroadPhase();
     cb.mask = layerMask;
-    impl_->world.RayCast(&cb, p1, p2);
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    impl_->BroadPhase().RayCast(&cb, input);
     if (!cb.best) return hit;
     Collider2D* c = ColliderOf(cb.best);
     Rigidbody2D* rb = impl_->CarrierOf(impl_->Rec(*c));

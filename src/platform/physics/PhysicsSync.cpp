@@ -296,6 +296,9 @@ void PhysicsWorld::Impl::BodyChanged(b2Body* b) {
 void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     b2Fixture* f = rec.fixture;
     FixtureChanged(f);
+    // Left in place, retired proxies would make up most of the boxes every ray and query in
+    // the play area walks through (a carved maze retires about as many walls as it keeps).
+    if (int id = shuttingDown ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
     f->GetUserData().pointer = 0;
     // Its contacts go now, as destroying the fixture would end them.
     auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
@@ -367,31 +370,56 @@ void PhysicsWorld::Impl::SetFixtureShape(ColliderRecord& rec, const ColliderShap
 
 /// Refreshes the broad-phase box of one edited fixture of a shared static body. Moving the
 /// body instead would refresh every fixture it carries.
+int PhysicsWorld::Impl::StaticProxyId(ColliderRecord& rec) {
+    if (rec.proxyId >= 0) return rec.proxyId;
+    // The proxy's box still holds the fixture's old box: find it there once.
+    b2BroadPhase& bp = BroadPhase();
+    struct Finder {
+        b2BroadPhase* bp;
+        b2Fixture* f;
+        int found = -1;
+        bool QueryCallback(int32 id) {
+            if (static_cast<b2FixtureProxy*>(bp->GetUserData(id))->fixture != f) return true;
+            found = id;
+            return false;
+        }
+    } finder{&bp, rec.fixture};
+    bp.Query(&finder, rec.fixture->GetAABB(0));
+    rec.proxyId = finder.found;
+    return rec.proxyId;
+}
+
 void PhysicsWorld::Impl::MoveStaticProxy(ColliderRecord& rec) {
     b2BroadPhase& bp = BroadPhase();
     b2Fixture* f = rec.fixture;
-    if (rec.proxyId < 0) {
-        // The proxy's box still holds the fixture's old box: find it there once.
-        struct Finder {
-            b2BroadPhase* bp;
-            b2Fixture* f;
-            int found = -1;
-            bool QueryCallback(int32 id) {
-                if (static_cast<b2FixtureProxy*>(bp->GetUserData(id))->fixture != f) return true;
-                found = id;
-                return false;
-            }
-        } finder{&bp, f};
-        bp.Query(&finder, f->GetAABB(0));
-        rec.proxyId = finder.found;
-    }
-    auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(rec.proxyId));
+    const int id = StaticProxyId(rec);
+    auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(id));
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
     b2Vec2 displacement = box.GetCenter() - proxy->aabb.GetCenter();
     proxy->aabb = box;
-    bp.MoveProxy(rec.proxyId, box, displacement);
+    bp.MoveProxy(id, box, displacement);
     proxiesMoved = true;
+}
+
+void PhysicsWorld::Impl::ParkProxy(int proxyId) {
+    // Each retired proxy gets a spot of its own on a grid far off the play area, apart from
+    // the others so that pairing them finds nothing, and the tree keeps them in a corner that
+    // rays and queries in play never descend into.
+    constexpr long kColumns = 1024;
+    constexpr float kFar = -1e5f, kSpacing = 1.f, kHalf = 0.01f;
+    const long spot = parkedProxies++ % (kColumns * kColumns);
+    const b2Vec2 centre{kFar - kSpacing * static_cast<float>(spot % kColumns),
+                        kFar - kSpacing * static_cast<float>(spot / kColumns)};
+    b2BroadPhase& bp = BroadPhase();
+    auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
+    b2AABB box;
+    box.lowerBound = centre - b2Vec2(kHalf, kHalf);
+    box.upperBound = centre + b2Vec2(kHalf, kHalf);
+    proxy->aabb = box;
+    // No displacement: Box2D would stretch the box along it to predict further motion.
+    bp.MoveProxy(proxyId, box, b2Vec2(0, 0));
+    ++unpairedFixtures;  // in the move buffer until the next pairing, as a new fixture is
 }
 
 int PhysicsWorld::Impl::TakeChunkPlace() {

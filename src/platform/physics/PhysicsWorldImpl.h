@@ -99,6 +99,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // Fixtures created since the last world step sit in Box2D's move buffer, which every
     // destroy scans: a maze carved with no step in between would make that quadratic.
     int unpairedFixtures = 0;
+    long parkedProxies = 0;  // retired proxies moved out of the way so far (their spots)
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
     bool shuttingDown = false;  // the engine is destroying everything: no chunk rebuilds
@@ -154,6 +155,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     void RebuildChunk(int chunk);
     void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
     void MoveStaticProxy(ColliderRecord& rec);
+    /// The broad-phase proxy of a fixture on a shared static body, looked up once.
+    int StaticProxyId(ColliderRecord& rec);
+    /// Moves a retired fixture's proxy out of the play area (see RetireStaticFixture).
+    void ParkProxy(int proxyId);
     int TakeChunkPlace();
     void ReleaseChunkPlace(int chunk);
     void Attach(ColliderRecord& rec);

@@ -140,6 +140,9 @@ TEST_F(EngineTest, PhysicsSync_ManyStaticCollidersShareAFewBodies) {
     Step(1, kStep);
     EXPECT_EQ(At({3, 0}), walls[3]);
     EXPECT_EQ(At({4, 0}), nullptr);
+    // A ray along the row passes where the gone walls stood.
+    EXPECT_EQ(Physics2D::Raycast({-1, 0}, {1, 0}, 10, Physics2D::kAllLayers).collider.get(),
+              walls[1]);
     walls[3]->transform().SetLocalPosition({3, 5, 0});
     Step(1, kStep);
     EXPECT_EQ(At({3, 5}), walls[3]);
