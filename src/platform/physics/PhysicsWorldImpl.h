@@ -102,7 +102,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     long parkedProxies = 0;  // retired proxies moved out of the way so far (their spots)
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
-    bool shuttingDown = false;  // the engine is destroying everything: no chunk rebuilds
+    bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds
+    bool unloadingScene = false;  // a scene's objects are all going: no rebuilds either
+    bool BulkRemoval() const { return shuttingDown || unloadingScene; }
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
     std::vector<ColliderRecord> colliders;
@@ -153,6 +155,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     void DestroyFixture(ColliderRecord& rec);
     void RetireStaticFixture(ColliderRecord& rec);
     void RebuildChunk(int chunk);
+    /// Rebuilds the chunk once its retired fixtures outnumber the live ones three to one.
+    void RebuildChunkIfWorth(int chunk);
     void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
     void MoveStaticProxy(ColliderRecord& rec);
     /// The broad-phase proxy of a fixture on a shared static body, looked up once.
