@@ -12,7 +12,6 @@
 #include "bots/LoadingPlayerList.h"
 #include "bots/NickNamesContainer.h"
 #include "bots/PlayerEscape.h"
-#include "bots/UprightLabel.h"
 #include "content/LevelContent.h"
 #include "content/MazeContent.h"
 #include "maze/MazeActivator.h"
@@ -37,6 +36,7 @@
 #include "player/PlayerHypnotize.h"
 #include "player/PlayerStatus.h"
 #include "round/Exit.h"
+#include "scenes/RotateCounter.h"
 
 namespace game {
 namespace {
@@ -312,7 +312,7 @@ void BuildBot(SceneObject& root, const BotLook& b, const AbilityLook& a,
     label.bold = true;
     label.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
     label.maskAnchor = -b.labelOffset;  // the bot itself must be in view
-    labelObj.AddComponent<UprightLabel>().offset = b.labelOffset;
+    labelObj.AddComponent<RotateCounter>().offset = b.labelOffset;
     root.AddComponent<Enemy>().NickNameLabel = label;
 
     auto& view = root.AddComponent<EnemyView>();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/Component.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/tools/FrameProfile.h"
 
 namespace platform {
 namespace {
@@ -112,6 +114,18 @@ void Engine::RunHook(FrameHook hook, Call&& call) {
     // Index loop over the length at entry: components created during the pass wait a frame.
     auto& list = hookLists_[static_cast<int>(hook)];
     const size_t n = list.size();
+    if (FrameProfile::enabled()) {
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = list[i]; Runs(c)) {
+                const auto start = std::chrono::steady_clock::now();
+                call(*c);
+                FrameProfile::Add(
+                    FrameProfile::TypeName(typeid(*c)),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
         if (Component* c = list[i]; Runs(c)) call(*c);
 }
@@ -151,7 +165,10 @@ void Engine::Step(double realDt) {
         c.Update();
     });
 
-    routines_.ResumeFrame();
+    {
+        ProfileScope scope("routines");
+        routines_.ResumeFrame();
+    }
 
     RunHook(FrameHook::LateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
@@ -160,7 +177,10 @@ void Engine::Step(double realDt) {
     RunHook(FrameHook::ImmediateGui, [](Component& c) {
         if (c.started_) c.OnImmediateGui();
     });
-    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    {
+        ProfileScope scope("drawing");
+        ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    }
 
     FlushDestroys();
     if (pendingLoad_ >= 0) {
@@ -191,6 +211,7 @@ void Engine::PhysicsPhase(double scaledDt) {
             c.PhysicsStep();
         });
         routines_.ResumePhysics();
+        ProfileScope scope("physics world");
         ForEachSubsystem([&](Subsystem& s) { s.PhysicsWorldStep(static_cast<float>(step)); });
     }
 }

@@ -8,7 +8,7 @@ void RotateCounter::Update() {
     auto& t = transform();
     t.SetRotationZ(0);
     platform::Vec3 above = t.parent() ? t.parent()->position() : platform::Vec3{};
-    t.SetPosition(above + platform::Vec3{0, 0.3f, 0});
+    t.SetPosition(above + platform::Vec3{offset.x, offset.y, 0});
 }
 
 }  // namespace game

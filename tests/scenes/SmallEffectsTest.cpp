@@ -2,6 +2,8 @@
 // small helpers scenes use.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Slider.h"
@@ -130,16 +132,30 @@ TEST_F(EngineTest, Timer_ShowsWholeSeconds) {
 }
 
 TEST_F(EngineTest, RotateCounter_StaysUprightAboveItsTurnedParent) {
-    auto& parent = SceneObject::Create("Character");
-    parent.transform().SetLocalPosition({2, 5, 0});
-    parent.transform().SetLocalRotationZ(90);
-    auto& label = SceneObject::Create("Label", &parent);
-    label.AddComponent<RotateCounter>();
-    Step();
-    Vec3 p = label.transform().position();
-    EXPECT_NEAR(p.x, 2, 1e-5);
-    EXPECT_NEAR(p.y, 5.3, 1e-5);
-    EXPECT_NEAR(label.transform().rotationZ(), 0, 1e-5);
+    // The countdown's 0.3 units, and a bot's nickname label set higher.
+    struct Case {
+        const char* name;
+        std::optional<platform::Vec2> offset;
+        platform::Vec2 expected;
+    } cases[] = {{"default", std::nullopt, {2, 5.3f}},
+                 {"set", platform::Vec2{0.1f, 0.55f}, {2.1f, 5.55f}}};
+    for (const Case& c : cases) {
+        auto& parent = SceneObject::Create("Character");
+        parent.transform().SetLocalPosition({2, 5, 0});
+        parent.transform().SetLocalRotationZ(90);
+        auto& label = SceneObject::Create("Label", &parent);
+        auto& counter = label.AddComponent<RotateCounter>();
+        if (c.offset) counter.offset = *c.offset;
+        Step();
+        Vec3 p = label.transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5) << c.name;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5) << c.name;
+        EXPECT_NEAR(label.transform().rotationZ(), 0, 1e-5) << c.name;
+        parent.transform().SetLocalRotationZ(-45);
+        Step();
+        EXPECT_NEAR(label.transform().rotationZ(), 0, 1e-5) << c.name << ", turned again";
+        Destroy(parent);
+    }
 }
 
 TEST(FPSDisplay, FormatsMillisecondsAndWholeFrames) {

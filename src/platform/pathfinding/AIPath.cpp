@@ -37,12 +37,16 @@ void AIPath::SearchPath() {
     else
         astar->SearchPath(position, destination.xy(), path_);
     waypoint_ = path_.found ? 1 : 0;  // point 0 is where the agent stands
+    node_ = 0;
+    if (GridGraph* graph = astar ? astar->FirstGridGraph() : nullptr)
+        checkedVersion_ = graph->version();
     AdvanceWaypoint(position);
     UpdateReached(position);
 }
 
 void AIPath::PhysicsStep() {
     const Vec2 position = transform().position().xy();
+    if (path_.found && repathWhenBlocked && canSearch) CheckPathAhead(position);
     if (path_.found) {
         AdvanceWaypoint(position);
         UpdateReached(position);
@@ -60,6 +64,27 @@ void AIPath::PhysicsStep() {
         change = change.Normalized() * most;
     body->SetVelocity(v + change);
     if (enableRotation && desiredVelocity_.SqrLength() > 1e-8f) Turn(desiredVelocity_, dt);
+}
+
+void AIPath::CheckPathAhead(Vec2 position) {
+    AstarPath* astar = AstarPath::active();
+    GridGraph* graph = astar ? astar->FirstGridGraph() : nullptr;
+    if (!graph || graph->version() == checkedVersion_) return;
+    checkedVersion_ = graph->version();
+    const auto& nodes = path_.nodes;
+    // The agent moves less than a node per step: its node is one of the next few of the path.
+    constexpr size_t kLookAhead = 8;
+    const GridPoint here = graph->NodeAt(position);
+    for (size_t i = node_; i < nodes.size() && i < node_ + kLookAhead; ++i)
+        if (nodes[i] == here) {
+            node_ = i;
+            break;
+        }
+    for (size_t i = node_ + 1; i < nodes.size(); ++i)
+        if (!graph->Contains(nodes[i]) || !graph->IsWalkable(nodes[i])) {
+            SearchPath();
+            return;
+        }
 }
 
 void AIPath::AdvanceWaypoint(Vec2 position) {

@@ -2,6 +2,7 @@
 // A path-following agent: plans a path on the active AstarPath's grid to its destination and
 // drives its object's Rigidbody2D along it by velocity, optionally turning the object to face
 // where it goes.
+#include <cstdint>
 #include <limits>
 
 #include "platform/Component.h"
@@ -19,8 +20,8 @@ namespace platform::pathfinding {
 class AIPath : public Component {
 public:
     /// Where to go (z is ignored). Starts out unset (infinite): no path is searched until set.
-    Vec3 destination{std::numeric_limits<float>::infinity(),
-                     std::numeric_limits<float>::infinity(), 0};
+    Vec3 destination{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                     0};
     /// Top speed in world units per second.
     float maxSpeed = 1.f;
     /// Permission to move: while false the agent leaves its body alone.
@@ -29,6 +30,10 @@ public:
     bool canSearch = true;
     /// Seconds of game time between automatic path searches.
     float repathRate = 0.5f;
+    /// Whether the agent searches again at once when a graph update blocks a node of its path
+    /// still ahead (a trap coming out across it), instead of walking on until its next periodic
+    /// search.
+    bool repathWhenBlocked = true;
     /// Velocity change per second, world units / s^2; 0 or less sets the velocity outright.
     /// A finite value lets impulses from elsewhere (a dash) play out before steering takes over.
     float maxAcceleration = 20.f;
@@ -74,10 +79,14 @@ private:
     Vec2 Steer(Vec2 position);
     void Turn(Vec2 direction, float dt);
     void UpdateReached(Vec2 position);
+    /// Searches again when the grid changed and a node of the path ahead is now blocked.
+    void CheckPathAhead(Vec2 position);
 
     Ref<Rigidbody2D> body_;
     Path path_;
     size_t waypoint_ = 0;
+    size_t node_ = 0;                   // index in path_.nodes of the node the agent was last on
+    std::uint64_t checkedVersion_ = 0;  // grid version the path ahead was last checked against
     float sinceSearch_ = 0;
     bool reachedEndOfPath_ = false;
     Vec2 desiredVelocity_{};

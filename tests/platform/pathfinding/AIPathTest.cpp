@@ -60,6 +60,48 @@ TEST_F(WalledRoom, AIPath_ReplansAroundANewlyBlockedGap) {
     EXPECT_GT(highest, 1.f) << "took the top gap";
 }
 
+TEST_F(WalledRoom, AIPath_SearchesAtOnceOnlyWhenItsWayAheadIsBlocked) {
+    // No periodic search within the test: only a block on the path ahead makes it search.
+    struct Case {
+        const char* name;
+        Vec2 plug;
+        int searches;
+    } cases[] = {
+        {"ahead: the bottom gap it is heading for", {0.f, -1.5f}, 1},
+        {"behind: the corner it has passed", {-2.5f, -0.5f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& divider = Wall({0.f, 0.f}, {0.2f, 2.f});  // gaps at the top and at the bottom
+        astar->Scan();
+        AIPath& ai = Agent({-2.f, -1.5f});
+        ai.repathRate = 1000;
+        ai.destination = Vec3(2.f, -1.5f, 0.f);
+        int searches = 0;
+        ai.onSearchPath.AddListener([&searches] { ++searches; });
+        Step(10);
+        ASSERT_TRUE(ai.hasPath());
+        searches = 0;
+        SceneObject& plug = Wall(c.plug, {0.2f, 1.2f});
+        astar->UpdateGraphs(plug.GetComponent<platform::BoxCollider2D>()->bounds());
+        Step(3);
+        EXPECT_EQ(searches, c.searches);
+        float highest = -10;
+        const bool reached = engine.StepUntil(
+            [&] {
+                highest = std::max(highest, At(ai).y);
+                return ai.reachedEndOfPath();
+            },
+            900, 1.0 / 60);
+        EXPECT_TRUE(reached);
+        if (c.searches > 0) {
+            EXPECT_GT(highest, 1.f) << "took the top gap";
+        }
+        for (SceneObject* o : {&divider, &plug, &ai.sceneObject()}) platform::Destroy(*o);
+        Step(1);
+    }
+}
+
 TEST_F(WalledRoom, AIPath_WithoutPermissionLeavesTheBodyAlone) {
     astar->Scan();
     AIPath& ai = Agent({-2.f, 0.f});
