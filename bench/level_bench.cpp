@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,13 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+/// This thread's processor time in milliseconds: steadier than the wall clock on a busy machine.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 struct Round {
@@ -80,7 +88,8 @@ BENCHMARK(BM_LevelLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations
 /// The whole game scene at difficulty 4 as the program loads it from the main menu: the frame
 /// that builds the scene, then every frame until the level is ready (player, bots, coins, view
 /// cone and lights included). LEVEL_BENCH_FRAMES=1 lists every frame on stderr: its number, its
-/// milliseconds and its start on the steady clock in seconds (to line it up with a profile).
+/// milliseconds, its start on the steady clock in seconds (to line it up with a profile) and
+/// the processor milliseconds it took.
 void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
     long frames = 0, worstAt = 0;
     double worst = 0, total = 0;
@@ -103,13 +112,15 @@ void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
             activator->MazeActivationFinished.AddListener([&ready] { ready = true; });
         while (!ready && frames < 10000) {
             t0 = Clock::now();
+            const double cpu0 = CpuMs();
             engine->Step(kDt);
             const double ms = Ms(t0, Clock::now());
+            const double cpu = CpuMs() - cpu0;
             total += ms;
             ++frames;
             if (std::getenv("LEVEL_BENCH_FRAMES"))
-                std::fprintf(stderr, "%ld %.3f %.6f\n", frames, ms,
-                             std::chrono::duration<double>(t0.time_since_epoch()).count());
+                std::fprintf(stderr, "%ld %.3f %.6f %.3f\n", frames, ms,
+                             std::chrono::duration<double>(t0.time_since_epoch()).count(), cpu);
             if (ms > worst) {
                 worst = ms;
                 worstAt = frames;

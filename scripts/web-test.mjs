@@ -142,6 +142,20 @@ async function brightPixels(c) {
     return n;
   })()`);
 }
+// Takes the revive offer through its advert (closed once it may be) and waits for the player to
+// be back; false when there is no offer or the player does not come back.
+async function revive(tapControl) {
+  const offer = ((await controls()) || []).find((c) => c.kind === 'button' && /watch advert/i.test(c.text) && c.interactable);
+  if (!offer) return false;
+  await tapControl(offer);
+  for (const start = Date.now(); Date.now() < start + 30000; await sleep(500)) {
+    const d = await dumpRound();
+    if (d && d.player && d.player.health > 0) return true;
+    const close = ((await controls()) || []).find((c) => c.kind === 'button' && /close/i.test(c.name) && c.interactable);
+    if (close && Date.now() > start + 8000) await tapControl(close);
+  }
+  return false;
+}
 // The page hidden as when the phone shows another app, then shown again.
 const setHidden = (hidden) => evaluate(`(() => {
   for (const [k, v] of [['hidden', ${hidden}], ['visibilityState', ${hidden} ? 'hidden' : 'visible']])
@@ -258,6 +272,7 @@ try {
   const ways = [[0, -1], [1, 0], [0, 1], [-1, 0]];
   let path = 0;
   let gone = false;  // the player met a trap or the round ended: what it walked so far counts
+  let revived = false;
   for (let lap = 0; lap < 3 && path <= 1 && !gone; ++lap) {
     for (const [i, [dx, dy]] of ways.entries()) {
       const before = pos(await dumpRound());
@@ -271,7 +286,8 @@ try {
       await waitFor(`JSON.parse(UTF8ToString(Module._mazerace_frame_stats(0))).frames >= ${start + 30}`, 30,
                     'frames with the stick held');
       if (lap === 0 && i === 0) await screenshot('3-round-stick-held.png');
-      const after = pos(await dumpRound());
+      const afterRound = await dumpRound();
+      const after = pos(afterRound);
       await touch('touchEnd', from.x, from.y);
       await sleep(200);
       if (process.env.WEB_TEST_VERBOSE) note(`stick ${dx},${dy}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
@@ -280,6 +296,15 @@ try {
         break;
       }
       path += Math.hypot(after[0] - before[0], after[1] - before[1]);
+      if (!(afterRound.player.health > 0)) {
+        // Killed before the stick was proven (on a slow machine the traps by the spawn have
+        // long run before the first press): the revive offer's advert brings the player back.
+        if (path > 1 || revived || !(revived = await revive(tapControl))) {
+          gone = true;
+          break;
+        }
+        note('the player was killed early and revived through the offer\'s advert');
+      }
     }
   }
   figures.playerMoved = path;
@@ -333,12 +358,55 @@ try {
     if (ink < 50) fail('the "Play" label is not drawn');
   }
 
-  // ---- Frame time: a round at difficulty 2, five seconds of it once it is loaded.
-  await visit('difficulty=2');
+  // ---- Frame time: a round at difficulty 2, five seconds of it once it is loaded, played by a
+  // character with an ability.
+  await visit('difficulty=2&character=1');
   await waitFor(`(() => {
     const d = JSON.parse(UTF8ToString(Module._mazerace_dump_round()));
     return d.difficulty === 2 && d.player && d.activation && d.activation.finishedFrame != null;
   })()`, 90, 'the round at difficulty 2');
+
+  // Two thumbs: one holds the stick, the other taps the ability button; the ability fires and
+  // the stick stays held. The HUD shows once the player is placed; the ability once the button
+  // takes presses.
+  let hud = [], hudStick, ability;
+  for (const end = Date.now() + 15000; Date.now() < end && !(hudStick && ability); await sleep(200)) {
+    hud = (await controls()) || [];
+    hudStick = hud.find((c) => c.kind === 'joystick' && c.visible);
+    ability = hud.find((c) => c.kind === 'button' && /ability/i.test(c.name) && c.interactable);
+  }
+  if (!hudStick || !ability) fail('the round lists no joystick or no usable ability button: ' + JSON.stringify(hud.filter((c) => c.kind !== 'label')));
+  else {
+    const centre = async (c) => canvasToPage(c.rect[0] + c.rect[2] / 2, c.rect[1] + c.rect[3] / 2);
+    const s0 = await centre(hudStick), a0 = await centre(ability);
+    // The protocol's touch events lift every finger at once, so the second finger is played
+    // with the page's own touch events, as a phone's browser sends them.
+    const fingers = (type, changed, down) => evaluate(`(() => {
+      const c = Module.canvas;
+      const t = ([id, x, y]) => new Touch({ identifier: id, target: c, clientX: x, clientY: y, radiusX: 8, radiusY: 8, force: 1 });
+      const down = ${JSON.stringify(down)}.map(t);
+      c.dispatchEvent(new TouchEvent('${type}', { bubbles: true, cancelable: true, touches: down, targetTouches: down, changedTouches: ${JSON.stringify(changed)}.map(t) }));
+      return true;
+    })()`);
+    const t1 = [1, s0.x, s0.y], t1b = [1, s0.x, s0.y - 60], t2 = [2, a0.x, a0.y];
+    await fingers('touchstart', [t1], [t1]);
+    await fingers('touchmove', [t1b], [t1b]);
+    await sleep(300);
+    await fingers('touchstart', [t2], [t1b, t2]);
+    await sleep(100);
+    await fingers('touchend', [t2], [t1b]);
+    await sleep(400);
+    const d = await dumpRound();
+    const used = d.abilityButton && d.abilityButton.interactable === false;
+    await screenshot('8-two-thumbs.png');
+    // Still steering after the other finger lifted: the stick stays pushed.
+    const stickNow = ((await controls()) || []).find((c) => c.kind === 'joystick');
+    const pushed = stickNow && stickNow.direction ? Math.hypot(...stickNow.direction) : 0;
+    await fingers('touchend', [t1b], []);
+    note(`two thumbs: the ability ${used ? 'fired' : 'did not fire'}; the stick pushed ${pushed.toFixed(2)} after the other finger lifted`);
+    if (!used) fail('a second finger on the ability button did not use the ability while the stick was held');
+    if (!(pushed > 0.5)) fail('the stick let go when the second finger lifted');
+  }
   await frameStats(true);
   await sleep(5000);
   const s = (figures.difficulty2 = await frameStats(false));

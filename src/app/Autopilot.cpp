@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/DumpUi.h"
+#include "bots/Enemy.h"
 #include "content/PlayerHud.h"
 #include "maze/PressurePlate.h"
 #include "maze/Saw.h"
@@ -61,7 +62,8 @@ void Autopilot::LetGo() {
 void Autopilot::BeforeFrame() {
     if (AnswerOffer()) return;
     auto* holder = platform::FindObjectOfType<game::PlayerHolder>();
-    platform::SceneObject* player = platform::FindWithTag("Player");
+    platform::SceneObject* player = holder ? holder->player() : nullptr;
+    if (player && (!player->activeInHierarchy() || !player->CompareTag("Player"))) player = nullptr;
     platform::Joystick* stick = holder ? holder->Joystick.get() : nullptr;
     if (!player || !stick || !stick->isActiveAndEnabled()) {
         // Nothing to steer (menus, loading, death): lift the thumb and plan afresh later.
@@ -104,9 +106,8 @@ bool Autopilot::TapAbility(Vec2 at, float node) {
     if (!button.isActiveAndEnabled() || !button.interactable) return false;
     const float range = settings_.abilityRange * node;
     bool botNear = false;
-    for (platform::SceneObject* bot : platform::FindObjectsWithTag("Enemy"))
-        if (bot->activeInHierarchy() &&
-            Vec2::Distance(bot->transform().position().xy(), at) <= range) {
+    for (game::Enemy* bot : platform::FindObjectsOfType<game::Enemy>())
+        if (Vec2::Distance(bot->transform().position().xy(), at) <= range) {
             botNear = true;
             break;
         }

@@ -91,6 +91,7 @@ std::vector<UiElement> ListUi() {
             } else if (auto* stick = o.GetComponent<platform::Joystick>()) {
                 e.kind = "joystick";
                 e.interactable = stick->IsInteractive();
+                e.direction = stick->Direction();
             } else if (text && text->isActiveAndEnabled()) {
                 e.kind = "label";
                 e.text = text->text;
@@ -128,6 +129,8 @@ nlohmann::ordered_json DumpUi() {
              {"visible", e.visible},
              {"interactable", e.interactable},
              {"fontSize", Num(e.fontSize)}});
+        if (e.kind == "joystick")
+            out.back()["direction"] = {Num(e.direction.x), Num(e.direction.y)};
     }
     return out;
 }

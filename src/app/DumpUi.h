@@ -24,6 +24,7 @@ struct UiElement {
     platform::Rect rect;        ///< canvas units, origin at the lower-left corner, y up
     bool visible = false;       ///< on the canvas and not under an opaque panel drawn later
     bool interactable = false;  ///< pressable now: not under a panel that takes presses
+    platform::Vec2 direction;   ///< a joystick's deflection (0, 0 when let go)
 };
 
 /// The controls and labels of every active canvas, in drawing order (topmost last). A

@@ -326,7 +326,8 @@ PressurePlate& AddPlate(SceneObject& pivot, const CellLook& c) {
     return plate;
 }
 
-/// The coin spot settles on the cell's CellStart, after the listeners added before it.
+/// The coin spot settles on the cell's CellStart, after the listeners added before it, and
+/// switches itself on where it stays.
 void AddCoinSpot(SceneObject& root, CellScript& cell, const CoinSpotLook& c) {
     SceneObject& spot = Child(root, "CoinSpot", {0, 0});
     auto& spawn = spot.AddComponent<CoinSpawn>();
@@ -356,6 +357,9 @@ void AddCoinSpot(SceneObject& root, CellScript& cell, const CoinSpotLook& c) {
     spawn.BoostBox = boxObj;
 
     cell.CellStart.AddListener(spawn, [s = &spawn] { s->Setup(); });
+    // Most cells lose their spot, and every box goes, as the maze settles: switched off until
+    // then, none of it enters the physics or the renderer only to leave again.
+    spot.SetActive(false);
 }
 
 void BuildCell(SceneObject& root, const CellLook& c) {

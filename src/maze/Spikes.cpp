@@ -42,6 +42,7 @@ void Spikes::Extend() {
 }
 
 void Spikes::FitCollider() {
+    CutPicture();
     auto& tf = transform();
     const float scale = std::fabs(tf.lossyScale().x);
     if (scale <= 0) {
@@ -62,6 +63,21 @@ void Spikes::FitCollider() {
     }
     collider->SetSize({hi - lo, size.y});
     collider->SetOffset({(lo + hi) / 2 - d, 0});
+}
+
+void Spikes::CutPicture() {
+    if (!spriteView) return;
+    const float width = spriteView->size.x;
+    if (width <= 0) return;
+    auto& tf = transform();
+    const float scale = std::fabs(tf.lossyScale().x);
+    if (scale <= 0) return;
+    const Vec3 p = tf.position();
+    const Vec2 fromStart{p.x - startPos.x, p.y - startPos.y};
+    const float d = Vec2::Dot(fromStart, tf.right()) / scale;
+    // What lies behind the wall line, the collider's back edge when pushed out, is not drawn.
+    const float wall = -normalSize.x / 2;
+    spriteView->cropMin.x = std::clamp((wall - (d - width / 2)) / width, 0.f, 1.f);
 }
 
 void Spikes::UpdateGraph() const {

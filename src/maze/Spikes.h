@@ -46,8 +46,11 @@ private:
     void SetPhase(Phase p);
     void UpdateGraph() const;
     /// Gives the collider `size`, cut where the spikes' back edge lay when pushed out: that is
-    /// the wall, and nothing behind it may be touched, in any phase.
+    /// the wall, and nothing behind it may be touched, in any phase. Cuts the picture there too.
     void FitCollider();
+    /// Leaves the part of the picture behind the wall undrawn: it would show on the floor of
+    /// the cell behind.
+    void CutPicture();
 };
 
 }  // namespace game

@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <cstdint>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <stdexcept>
 
 #include "platform/Component.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/tools/FrameProfile.h"
 
 namespace platform {
 namespace {
 Engine* g_engine = nullptr;
 constexpr double kMaxFrame = 1.0 / 3.0;
+// Destroyed objects whose memory a frame gives back: a few tenths of a millisecond.
+constexpr size_t kReleasedPerFrame = 1000;
 }  // namespace
 
 template <class F>
@@ -31,6 +39,12 @@ Engine::Engine()
       active_(std::make_unique<Scene>("Untitled", -1)) {
     if (g_engine) throw std::logic_error("only one platform::Engine may exist at a time");
     g_engine = this;
+#if defined(__GLIBC__)
+    // glibc keeps freed small blocks aside and merges them all at the next large request: after
+    // a maze's thousands of objects go, that one request would cost milliseconds. Merging each
+    // block as it is freed spreads the cost over the frames that free them.
+    mallopt(M_MXFAST, 0);
+#endif
 }
 
 Engine::~Engine() {
@@ -38,6 +52,7 @@ Engine::~Engine() {
     ForEachSubsystem([](Subsystem& s) { s.BeforeShutdown(); });
     for (Scene* s : {active_.get(), survivors_.get()})
         while (!s->roots_.empty()) DestroyNow(*s->roots_.back());
+    ReleaseBuried(SIZE_MAX);
     subsystems_.clear();
     g_engine = nullptr;
 }
@@ -112,6 +127,18 @@ void Engine::RunHook(FrameHook hook, Call&& call) {
     // Index loop over the length at entry: components created during the pass wait a frame.
     auto& list = hookLists_[static_cast<int>(hook)];
     const size_t n = list.size();
+    if (FrameProfile::enabled()) {
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = list[i]; Runs(c)) {
+                const auto start = std::chrono::steady_clock::now();
+                call(*c);
+                FrameProfile::Add(
+                    FrameProfile::TypeName(typeid(*c)),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
         if (Component* c = list[i]; Runs(c)) call(*c);
 }
@@ -151,7 +178,10 @@ void Engine::Step(double realDt) {
         c.Update();
     });
 
-    routines_.ResumeFrame();
+    {
+        ProfileScope scope("routines");
+        routines_.ResumeFrame();
+    }
 
     RunHook(FrameHook::LateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
@@ -160,8 +190,12 @@ void Engine::Step(double realDt) {
     RunHook(FrameHook::ImmediateGui, [](Component& c) {
         if (c.started_) c.OnImmediateGui();
     });
-    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    {
+        ProfileScope scope("drawing");
+        ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    }
 
+    ReleaseBuried(kReleasedPerFrame);
     FlushDestroys();
     if (pendingLoad_ >= 0) {
         int index = std::exchange(pendingLoad_, -1);
@@ -191,6 +225,7 @@ void Engine::PhysicsPhase(double scaledDt) {
             c.PhysicsStep();
         });
         routines_.ResumePhysics();
+        ProfileScope scope("physics world");
         ForEachSubsystem([&](Subsystem& s) { s.PhysicsWorldStep(static_cast<float>(step)); });
     }
 }
@@ -233,14 +268,17 @@ void Engine::SyncTree(SceneObject& root) {
 
 void Engine::QueueDestroy(SceneObject& o) {
     if (o.IsDying()) return;
+    bool inert = true;
     ForEachObjectIn(o, [&](SceneObject& each) {
         for (auto& c : each.components_) {
             routines_.StopOwner(*c);
             c->MarkDying();
+            inert = inert && !c->live_ && !c->created_;
         }
         each.MarkDying();
     });
-    destroyObjects_.emplace_back(&o);
+    // A dying object never comes on again, so what is inert now stays so until the flush.
+    destroyObjects_.push_back({&o, inert});
 }
 
 void Engine::QueueDestroy(Component& c) {
@@ -267,37 +305,62 @@ void Engine::FlushDestroys() {
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
         auto objects = std::exchange(destroyObjects_, {});
-        for (auto& ref : objects)
-            if (SceneObject* o = ref.get()) DestroyNow(*o);
+        for (auto& [ref, inert] : objects)
+            if (SceneObject* o = ref.get()) DestroyNow(*o, inert);
     }
 }
 
-void Engine::DestroyNow(SceneObject& o) {
-    ForEachObjectIn(o, [&](SceneObject& each) {
-        each.MarkDying();
-        for (size_t i = 0; i < each.components_.size(); ++i) {
-            Component& c = *each.components_[i];
-            c.MarkDying();
-            routines_.StopOwner(c);
-            if (c.live_) {
-                c.live_ = false;
-                c.OnDisable();
+void Engine::DestroyNow(SceneObject& o, bool inert) {
+    // An inert subtree has nothing to call: no component of it ever went live or was created.
+    if (!inert)
+        ForEachObjectIn(o, [&](SceneObject& each) {
+            each.MarkDying();
+            for (size_t i = 0; i < each.components_.size(); ++i) {
+                Component& c = *each.components_[i];
+                c.MarkDying();
+                routines_.StopOwner(c);
+                if (c.live_) {
+                    c.live_ = false;
+                    c.OnDisable();
+                }
+                if (c.created_) c.OnDestroy();
             }
-            if (c.created_) c.OnDestroy();
-        }
-    });
+        });
+    size_t objects = 0;
     ForEachObjectIn(o, [&](SceneObject& each) {
         for (auto& c : each.components_) {
-            routines_.StopOwner(*c);  // a routine an OnDestroy started
-            Unregister(*c);
+            c->MarkDying();
+            // Inert components ran no routine (switched off, they may start none) and are in
+            // no loop's way while dying: they leave the registry with their memory.
+            if (!inert) {
+                routines_.StopOwner(*c);  // a routine an OnDestroy started
+                Unregister(*c);
+            }
+            c->Expire();
         }
+        each.MarkDying();
+        each.Expire();
+        ++objects;
     });
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
     if (it == list.end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*it);
     list.erase(it);
-    doomed.reset();
+    buried_.push_back({std::move(doomed), objects, inert});
+}
+
+void Engine::ReleaseBuried(size_t objects) {
+    size_t released = 0;
+    while (!buried_.empty() && released < objects) {
+        Buried& b = buried_.front();
+        if (b.registered)
+            ForEachObjectIn(*b.root, [&](SceneObject& each) {
+                for (auto& c : each.components_) Unregister(*c);
+            });
+        released += b.objects;
+        buried_.pop_front();
+    }
 }
 
 }  // namespace platform

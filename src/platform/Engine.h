@@ -11,6 +11,7 @@
 //   5. LateUpdate, Subsystem::AfterLateUpdate (visibility), OnImmediateGui, Subsystem::Render;
 //   6. deferred destroys, then a pending scene load.
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -141,7 +142,12 @@ private:
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
     void FlushDestroys();
-    void DestroyNow(SceneObject& o);  // calls OnDisable/OnDestroy, then deletes
+    /// Calls OnDisable/OnDestroy, takes the object out of the scene, the registry and every Ref,
+    /// then hands its memory to the buried list. `inert`: no component below ever went live or
+    /// was created, so there is nothing to call.
+    void DestroyNow(SceneObject& o, bool inert = false);
+    /// Deletes the oldest buried objects, whole subtrees, until `objects` have gone.
+    void ReleaseBuried(size_t objects);
     void CompactRegistry();
     /// Runs the creation calls a construction held back, root first.
     void SyncTree(SceneObject& root);
@@ -158,8 +164,23 @@ private:
     size_t registryHoles_ = 0;
     std::vector<Ref<Component>> pendingStarts_;  // went live, OnFirstUpdate still due
     std::vector<Ref<SceneObject>> constructedRoots_;
-    std::vector<Ref<SceneObject>> destroyObjects_;
+    struct QueuedDestroy {
+        Ref<SceneObject> object;
+        bool inert = false;
+    };
+    std::vector<QueuedDestroy> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // Destroyed objects whose memory has yet to go back: a maze's finish destroys thousands of
+    // objects at once, and freeing them all in that frame would cost as much as the rest of it.
+    // Nothing can reach them any more; each frame releases a share (see Step).
+    struct Buried {
+        std::unique_ptr<SceneObject> root;
+        size_t objects = 0;
+        bool registered = false;  // its components are still in the registry (it was inert)
+    };
+    // A deque: growing it by thousands in one frame takes no large block that would make the
+    // allocator sweep up everything freed before.
+    std::deque<Buried> buried_;
     int constructing_ = 0;
     bool quitRequested_ = false;
 

@@ -17,10 +17,10 @@ public:
     /// Adds a listener that lives as long as `owner`. Added during an invoke, it is first
     /// called by the next invoke.
     void AddListener(const Tracked& owner, Fn fn) {
-        Add({owner.LifeToken(), true, false, std::move(fn)});
+        Add({owner.LifeToken(), &owner, true, false, std::move(fn)});
     }
     /// Adds a listener with no owner: scene wiring that lives as long as the event.
-    void AddListener(Fn fn) { Add({{}, false, false, std::move(fn)}); }
+    void AddListener(Fn fn) { Add({{}, nullptr, false, false, std::move(fn)}); }
 
     /// Removes every listener `owner` added.
     void RemoveListeners(const Tracked& owner) {
@@ -69,6 +69,7 @@ public:
 private:
     struct Listener {
         std::weak_ptr<Life> owner;
+        const Tracked* ownerObject;  // read only while `owner` lives
         bool owned;
         bool removed;
         Fn fn;
@@ -76,12 +77,13 @@ private:
 
     static bool Live(const Listener& l) {
         if (!l.owned) return true;
-        auto life = l.owner.lock();
-        return life && !life->dying;
+        return !l.owner.expired() && !l.ownerObject->IsDying();
     }
     void Add(Listener l) {
-        if (invoking_ > 0) pending_.push_back(std::move(l));
-        else listeners_.push_back(std::move(l));
+        if (invoking_ > 0)
+            pending_.push_back(std::move(l));
+        else
+            listeners_.push_back(std::move(l));
     }
     void Prune() {
         if (invoking_ > 0) return;

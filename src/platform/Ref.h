@@ -4,11 +4,10 @@
 
 namespace platform {
 
-/// Shared state of one object's lifetime. `dying` turns true when destruction is requested;
-/// the token itself dies with the object at the end of that frame.
-struct Life {
-    bool dying = false;
-};
+/// Shared token of one object's lifetime: it dies at the end of the frame in which destruction
+/// was requested, when the object is destroyed. Whether destruction is pending is the object's
+/// own flag, readable while the token lives.
+struct Life {};
 
 /// Base of everything a `Ref` can point at and an event listener can be owned by.
 class Tracked {
@@ -18,17 +17,19 @@ public:
     Tracked& operator=(const Tracked&) = delete;
     virtual ~Tracked() = default;
 
-    /// A weak handle on this object's life; expires when the object is deleted.
+    /// A weak handle on this object's life; expires when the object is destroyed.
     std::weak_ptr<Life> LifeToken() const { return life_; }
     /// True once destruction has been requested (the object still exists until the frame ends).
     bool IsDying() const { return dying_; }
 
 protected:
-    void MarkDying() { dying_ = life_->dying = true; }
+    void MarkDying() { dying_ = true; }
+    /// Ends the life its Refs watch, before the memory itself goes: they read null from here on.
+    void Expire() { life_.reset(); }
 
 private:
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
-    bool dying_ = false;  // mirror of life_->dying, read on the frame loop's hot path
+    bool dying_ = false;
 };
 
 /// Weak reference: reads as null once its target has been destroyed. Keep these, never raw
@@ -37,15 +38,14 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: a null ref converts implicitly like a pointer
+    Ref(std::nullptr_t) {}           // NOLINT: a null ref converts implicitly like a pointer
     Ref(T* target) : ptr_(target) {  // NOLINT
         if (target) token_ = static_cast<const Tracked*>(target)->LifeToken();
     }
     Ref(T& target) : Ref(&target) {}  // NOLINT
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
 
     /// The target, or null when it is gone.
     T* get() const { return token_.expired() ? nullptr : ptr_; }
@@ -54,8 +54,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     /// True when the target exists and no destruction is pending for it.
     bool alive() const {
-        auto life = token_.lock();
-        return life && !life->dying;
+        const T* target = get();
+        return target && !static_cast<const Tracked*>(target)->IsDying();
     }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

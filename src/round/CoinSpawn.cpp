@@ -17,6 +17,7 @@ void CoinSpawn::Setup() {
     if (BoostBox) platform::Destroy(*BoostBox);
     if (platform::Random::Value() >= Chance) {
         if (Coins) Coins->SetActive(false);
+        Stay();
         return;
     }
     const int code = (up ? 1 : 0) | (right ? 2 : 0) | (down ? 4 : 0) | (left ? 8 : 0);
@@ -35,8 +36,14 @@ void CoinSpawn::Setup() {
             break;  // open above
         default:
             platform::Destroy(sceneObject());
-            break;  // not a dead end
+            return;  // not a dead end
     }
+    Stay();
+}
+
+void CoinSpawn::Stay() {
+    // The cell template keeps its spots switched off until they are settled.
+    sceneObject().SetActive(true);
 }
 
 void CoinSpawn::CoinPickUp() {

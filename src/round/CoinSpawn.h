@@ -20,10 +20,13 @@ public:
     /// Settles the spot once the cell's walls are final: the box always goes; with
     /// probability 1 - Chance the coins are switched off; otherwise a dead end keeps them,
     /// turned so that the spot's up axis points from the open side to the back wall, and any
-    /// other cell loses the whole spot.
+    /// other cell loses the whole spot. A spot that stays is switched on.
     void Setup();
     /// One coin of this spot was picked up by the player.
     void CoinPickUp();
+
+private:
+    void Stay();
 };
 
 }  // namespace game

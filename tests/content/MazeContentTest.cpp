@@ -17,10 +17,11 @@
 #include "maze/Spikes.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "round/CoinSpawn.h"
 
 using namespace platform;
 using game::CellLight;
@@ -294,4 +295,37 @@ TEST_F(MazeContentTest, CellTemplate_PlatesSpringTheirTrapsAndHangFromThePivots)
         Destroy(cell.sceneObject());
         Step();
     }
+}
+
+/// Coin spots sit switched off in the template (none of their coins or boxes in the physics
+/// world) and come on as the maze settles, where they stay: dead ends keep working coins.
+TEST_F(MazeContentTest, CellTemplate_CoinSpotsComeOnWhereTheyStay) {
+    const uint32_t coinLayer = 1u << content.Get<int>("cell/coinSpot/coin/layer");
+    CellScript& lone = MakeCell();
+    Step();
+    EXPECT_EQ(Physics2D::OverlapCircle(lone.transform().position().xy(), cellSize, coinLayer),
+              nullptr);
+    Destroy(lone.sceneObject());
+
+    auto& g = SceneObject::Create("MazeGenerator").AddComponent<game::MazeGenerator>();
+    game::ConfigureMazeGenerator(g, content);
+    bool finished = false;
+    g.MazeGenerationFinished.AddListener([&] { finished = true; });
+    g.GenerateMaze(8, 8);
+    ASSERT_TRUE(engine.StepUntil([&] { return finished; }, 2000));
+    Step();
+    int withCoins = 0;
+    for (auto& [key, cell] : g.allCells) {
+        auto* spot = cell.cellObject->GetComponentInChildren<game::CoinSpawn>(true);
+        if (!spot) continue;
+        EXPECT_TRUE(spot->sceneObject().activeInHierarchy());
+        if (!spot->Coins->activeSelf()) continue;
+        ++withCoins;
+        for (auto& coin : spot->Coins->children()) {
+            Collider2D* found =
+                Physics2D::OverlapCircle(coin->transform().position().xy(), 0.01f, coinLayer);
+            EXPECT_TRUE(found && &found->sceneObject() == coin.get());
+        }
+    }
+    EXPECT_GT(withCoins, 0);
 }

@@ -96,7 +96,8 @@ TEST_F(TrapTest, Spikes_ExtendBeforeSetupDoesNothing) {
     EXPECT_NEAR(Pos(spikes).x, -0.5f, 1e-5);
 }
 
-TEST_F(TrapTest, Spikes_ColliderNeverReachesPastItsWall) {
+/// The wall is at x = -1: neither the collider nor the drawn part of the picture passes it.
+TEST_F(TrapTest, Spikes_NeitherColliderNorPictureReachPastTheWall) {
     InsideArea({0, 0});
     InsideArea({-2, 0});  // the partner cell behind the wall
     Spikes& spikes = MakeSpikes();
@@ -109,6 +110,10 @@ TEST_F(TrapTest, Spikes_ColliderNeverReachesPastItsWall) {
         while (spikes.Activated) {
             if (spikes.collider->size().x > 0)
                 EXPECT_GE(spikes.collider->bounds().min().x, -1.0f - 1e-4)
+                    << Spikes::PhaseName(spikes.phase);
+            const auto& picture = *spikes.spriteView;
+            if (picture.enabled() && picture.cropMin.x < picture.cropMax.x)
+                EXPECT_GE(Pos(spikes).x + picture.size.x * (picture.cropMin.x - 0.5f), -1.0f - 1e-4)
                     << Spikes::PhaseName(spikes.phase);
             Step();
         }

@@ -320,3 +320,69 @@ TEST_F(EngineTest, EngineCore_FindersSeeDerivedTypesInCreationOrderAcrossTypes) 
     EXPECT_EQ(&FindObjectOfType<CountsUpdates>()->sceneObject(), &derivedLater);
     EXPECT_EQ(FindObjectOfType<OnlyFirstUpdate>(), nullptr);
 }
+
+namespace {
+
+/// Counts its own deletions.
+class Counted : public testing_support::LifecycleRecorder {
+public:
+    Counted(std::vector<std::string>* log, int* deleted)
+        : LifecycleRecorder(log), deleted_(deleted) {}
+    ~Counted() override { ++*deleted_; }
+
+private:
+    int* deleted_;
+};
+
+}  // namespace
+
+/// A destroyed subtree is gone at the end of its frame whatever it was (live, switched off after
+/// it was created, or never switched on): each component gets the calls its state calls for,
+/// every Ref reads null, listeners it owns are skipped, and the memory goes within frames.
+TEST_F(EngineTest, EngineCore_DestroyedSubtreeIsGoneAtFrameEndWhateverItWas) {
+    struct Case {
+        const char* state;
+        std::vector<std::string> calls;  // on destroy
+    };
+    const Case cases[] = {
+        {"live", {"disable", "destroy"}},
+        {"switched off after creation", {"destroy"}},
+        {"never switched on", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        int deleted = 0;
+        auto& parent = SceneObject::Create("parent");
+        auto& root = SceneObject::Create("root", &parent);
+        if (std::string(c.state) == "never switched on") root.SetActive(false);
+        auto& child = SceneObject::Create("child", &root);
+        auto& counted = child.AddComponent<Counted>(&log, &deleted);
+        if (std::string(c.state) == "switched off after creation") root.SetActive(false);
+        Event<> ping;
+        int pings = 0;
+        ping.AddListener(counted, [&pings] { ++pings; });
+        Ref<SceneObject> rootRef = &root, childRef = &child;
+        Ref<Counted> componentRef = &counted;
+        Step();
+        log.clear();
+
+        Destroy(root);
+        EXPECT_TRUE(childRef) << "until the frame ends";
+        ping.Invoke();
+        EXPECT_EQ(pings, 0) << "a dying owner's listener is skipped";
+        Step();
+        EXPECT_EQ(log, c.calls);
+        EXPECT_FALSE(rootRef);
+        EXPECT_FALSE(childRef);
+        EXPECT_FALSE(componentRef);
+        EXPECT_FALSE(componentRef.alive());
+        EXPECT_TRUE(parent.children().empty());
+        EXPECT_EQ(FindObjectOfType<Counted>(), nullptr);
+        ping.Invoke();
+        EXPECT_EQ(pings, 0);
+        Step(3);
+        EXPECT_EQ(deleted, 1) << "its memory has gone back";
+        Destroy(parent);
+        Step();
+    }
+}

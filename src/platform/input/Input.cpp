@@ -32,9 +32,19 @@ void InputSystem::SampleInput() {
     for (; k < queuedKeys_.size(); ++k) Apply(queuedKeys_[k]);
     queuedPointer_.clear();
     queuedKeys_.clear();
+    hasQueued_.reset();
 }
 
 void InputSystem::Apply(const PointerEvent& e) {
+    positions_[e.touch] = e.position;
+    if (e.touch != 0) {
+        // A further finger: its own presses and releases, for the interface controls only.
+        if (e.kind == PointerEvent::Kind::Down && touchesHeld_[e.touch]) return;
+        if (e.kind != PointerEvent::Kind::Down && !touchesHeld_[e.touch]) return;
+        touchesHeld_[e.touch] = e.kind != PointerEvent::Kind::Up;
+        frameEvents_.push_back(e);
+        return;
+    }
     position_ = e.position;
     switch (e.kind) {
         case PointerEvent::Kind::Down:
@@ -106,6 +116,15 @@ void Input::MovePointer(Vec2 pixels) {
 }
 void Input::ReleasePointer() {
     Sys().Queue({PointerEvent::Kind::Up, Sys().queuedPosition()});
+}
+void Input::PressTouch(int touch, Vec2 pixels) {
+    Sys().Queue({PointerEvent::Kind::Down, pixels, touch});
+}
+void Input::MoveTouch(int touch, Vec2 pixels) {
+    Sys().Queue({PointerEvent::Kind::Move, pixels, touch});
+}
+void Input::ReleaseTouch(int touch) {
+    Sys().Queue({PointerEvent::Kind::Up, Sys().queuedPosition(touch), touch});
 }
 void Input::PressKey(Key key) {
     Sys().QueueKey(key, true);

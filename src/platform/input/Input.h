@@ -1,8 +1,10 @@
 #pragma once
 // The player's input as game code reads it: the primary pointer (mouse button 0 or the first
-// touch), keys and the raw axes. The window backend feeds it from its events; tests and the
-// autopilot feed it through the same calls. What is fed between two frames takes effect when
-// the next frame samples its input (step 1 of the frame), so a frame sees one stable picture.
+// touch), keys and the raw axes. Further fingers on a touch screen are touches 1, 2, ...: only
+// the interface controls see them, so a thumb can hold the stick while the other taps a button. The
+// window backend feeds it from its events; tests and the autopilot feed it through the same calls.
+// What is fed between two frames takes effect when the next frame samples its input (step 1 of the
+// frame), so a frame sees one stable picture.
 #include <bitset>
 #include <string_view>
 #include <vector>
@@ -23,12 +25,16 @@ enum class Key {
 };
 // clang-format on
 
-/// One change of the primary pointer during a frame, in the order it happened.
+/// One change of a pointer during a frame, in the order it happened.
 struct PointerEvent {
     enum class Kind { Down, Move, Up };
     Kind kind;
     Vec2 position;  ///< pixels, origin at the lower-left corner, y up
+    int touch = 0;  ///< 0: the primary pointer; 1 up to kTouches - 1: further fingers
 };
+
+/// How many pointers are followed at once: the primary one and the fingers after it.
+inline constexpr int kTouches = 5;
 
 class Input {
 public:
@@ -58,6 +64,11 @@ public:
     static void PressPointer(Vec2 pixels);
     static void MovePointer(Vec2 pixels);
     static void ReleasePointer();
+    /// A further finger (1 up to kTouches - 1; 0 is the primary pointer, as above). Another
+    /// number is ignored.
+    static void PressTouch(int touch, Vec2 pixels);
+    static void MoveTouch(int touch, Vec2 pixels);
+    static void ReleaseTouch(int touch);
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
     /// Press and release within one frame: that frame sees the key go down and up.
@@ -86,11 +97,16 @@ public:
     bool keyUp(Key k) const { return keysUp_[Index(k)]; }
 
     void Queue(PointerEvent e) {
+        if (e.touch < 0 || e.touch >= kTouches) return;
         queuedPointer_.push_back({e, queuedKeys_.size()});
-        lastQueued_ = e.position;
+        lastQueued_[e.touch] = e.position;
+        hasQueued_[e.touch] = true;
     }
-    /// Where the pointer will be once the queue is applied.
-    Vec2 queuedPosition() const { return queuedPointer_.empty() ? position_ : lastQueued_; }
+    /// Where a pointer will be once the queue is applied.
+    Vec2 queuedPosition(int touch = 0) const {
+        if (touch < 0 || touch >= kTouches) return {};
+        return hasQueued_[touch] ? lastQueued_[touch] : positions_[touch];
+    }
     void QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
 
 private:
@@ -112,7 +128,9 @@ private:
     std::vector<PointerEvent> frameEvents_;
     bool held_ = false, pressed_ = false, released_ = false;
     bool pressOwnedByUi_ = false;
-    Vec2 position_, lastQueued_;
+    Vec2 position_;
+    std::bitset<kTouches> touchesHeld_, hasQueued_;
+    Vec2 positions_[kTouches]{}, lastQueued_[kTouches]{};
     std::bitset<kKeys> keysHeld_, keysDown_, keysUp_;
 };
 

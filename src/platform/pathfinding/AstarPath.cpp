@@ -2,6 +2,7 @@
 
 #include "platform/Objects.h"
 #include "platform/Ref.h"
+#include "platform/tools/FrameProfile.h"
 
 namespace platform::pathfinding {
 
@@ -53,6 +54,7 @@ bool AstarPath::SearchPath(Vec2 from, Vec2 to, Path& path) {
 }
 
 bool AstarPath::SearchPathOn(const GridGraph& on, Vec2 from, Vec2 to, Path& path) {
+    ProfileScope scope("path searches");
     path.Clear();
     const GridGraph* graph = &on;
     // An end stays on its own node while that is walkable: a point a hair inside a node's edge

@@ -18,6 +18,11 @@ public:
     Vec2 size{1, 1};  ///< world units at scale 1
     bool flipX = false;
     bool flipY = false;
+    /// The part of the sprite's rectangle drawn, as fractions of its width and height from its
+    /// lower-left corner in the object's frame (a flipped picture is cut in the same place):
+    /// what lies outside is cut off, not squeezed. Nothing is drawn when it holds no area.
+    Vec2 cropMin{0, 0};
+    Vec2 cropMax{1, 1};
 
     bool WorldBounds(Rect& out) const override;
 };

@@ -46,19 +46,19 @@ void UiSystem::SampleInput() {
         Vec2 p = Canvas::ScreenToCanvas(e.position);
         switch (e.kind) {
             case PointerEvent::Kind::Down:
-                PointerDown(p);
+                PointerDown(p, e.touch);
                 break;
             case PointerEvent::Kind::Move:
-                PointerDrag(p);
+                PointerDrag(p, e.touch);
                 break;
             case PointerEvent::Kind::Up:
-                PointerUp(p);
+                PointerUp(p, e.touch);
                 break;
         }
     }
 }
 
-void UiSystem::PointerDown(Vec2 p) {
+void UiSystem::PointerDown(Vec2 p, int touch) {
     // The topmost element under the press takes it: last drawn first.
     struct Hit {
         UiControl* control;
@@ -74,28 +74,29 @@ void UiSystem::PointerDown(Vec2 p) {
         else if (auto* image = o.GetComponent<Image>(); image && image->raycastTarget)
             hits.push_back({nullptr, true, r});
     });
-    InputSystem& input = Engine::Current().GetOrAddSubsystem<InputSystem>();
-    pressed_ = nullptr;
-    if (hits.empty()) {
-        input.SetPressOwnedByUi(false);
-        return;
-    }
-    input.SetPressOwnedByUi(true);
+    // Only the primary pointer can steer the game; further fingers are the interface's alone.
+    if (touch == 0)
+        Engine::Current().GetOrAddSubsystem<InputSystem>().SetPressOwnedByUi(!hits.empty());
+    pressed_[touch] = nullptr;
+    if (hits.empty() || !hits.back().control) return;
     const Hit& top = hits.back();
-    if (top.control) {
-        pressed_ = top.control;
-        top.control->OnPointerDown(p, top.rect);
-    }
+    // A control already held by another finger stays with it (a second finger on the stick
+    // would make the knob jump between the two).
+    for (int other = 0; other < kTouches; ++other)
+        if (other != touch && pressed_[other].get() == top.control) return;
+    pressed_[touch] = top.control;
+    top.control->OnPointerDown(p, top.rect);
 }
 
-void UiSystem::PointerDrag(Vec2 p) {
-    if (UiControl* c = pressed_.get(); c && !c->IsDying() && c->sceneObject().activeInHierarchy())
+void UiSystem::PointerDrag(Vec2 p, int touch) {
+    UiControl* c = pressed_[touch].get();
+    if (c && !c->IsDying() && c->sceneObject().activeInHierarchy())
         c->OnPointerDrag(p, RectTransform::CanvasRect(c->sceneObject()));
 }
 
-void UiSystem::PointerUp(Vec2 p) {
-    UiControl* c = pressed_.get();
-    pressed_ = nullptr;
+void UiSystem::PointerUp(Vec2 p, int touch) {
+    UiControl* c = pressed_[touch].get();
+    pressed_[touch] = nullptr;
     if (c && !c->IsDying() && c->sceneObject().activeInHierarchy())
         c->OnPointerUp(p, RectTransform::CanvasRect(c->sceneObject()));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Registry.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/RectTransform.h"
@@ -29,11 +30,12 @@ public:
     void ForEachElement(const std::function<void(SceneObject&, const UiSpace&)>& f);
 
 private:
-    void PointerDown(Vec2 canvasPos);
-    void PointerDrag(Vec2 canvasPos);
-    void PointerUp(Vec2 canvasPos);
+    void PointerDown(Vec2 canvasPos, int touch);
+    void PointerDrag(Vec2 canvasPos, int touch);
+    void PointerUp(Vec2 canvasPos, int touch);
 
-    Ref<UiControl> pressed_;
+    /// The control each pointer pressed (the primary pointer, then further fingers).
+    Ref<UiControl> pressed_[kTouches];
 };
 
 UiSystem& TheUiSystem();

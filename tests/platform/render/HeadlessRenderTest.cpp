@@ -173,6 +173,40 @@ TEST_F(HeadlessRenderTest, HeadlessRender_TurnedSpritesFaceTheirUpAxis) {
     }
 }
 
+TEST_F(HeadlessRenderTest, HeadlessRender_CroppedSpriteDrawsOnlyItsKeptPart) {
+    struct Case {
+        const char* what;
+        Vec2 cropMin, cropMax;
+        bool flipX;
+        bool topLeft, topRight, bottomRight;  // which quarters of a 2 x 2 square show
+    };
+    const Case cases[] = {
+        {"whole", {0, 0}, {1, 1}, false, true, true, true},
+        {"right half", {0.5f, 0}, {1, 1}, false, false, true, true},
+        {"right half, flipped", {0.5f, 0}, {1, 1}, true, false, true, true},
+        {"top half", {0, 0.5f}, {1, 1}, false, true, true, false},
+        {"nothing", {0.7f, 0}, {0.3f, 1}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteRenderer& sq = Square({0, 0}, {1, 0, 0, 1});
+        sq.size = {2, 2};
+        sq.cropMin = c.cropMin;
+        sq.cropMax = c.cropMax;
+        sq.flipX = c.flipX;
+        Pixels px = Shoot();
+        auto shows = [&](Vec2 at) {
+            auto [x, y, w, h] = Region(at, 0.6f);
+            return Share(px, x, y, w, h, IsRed) == 1.0;
+        };
+        EXPECT_EQ(shows({-0.5f, 0.5f}), c.topLeft);
+        EXPECT_EQ(shows({0.5f, 0.5f}), c.topRight);
+        EXPECT_EQ(shows({0.5f, -0.5f}), c.bottomRight);
+        Destroy(sq.sceneObject());
+        Step();
+    }
+}
+
 TEST_F(HeadlessRenderTest, HeadlessRender_MeshTriangleCoversItsPixels) {
     auto& o = SceneObject::Create("tri");
     o.transform().SetLocalPosition({-1, -1, 0});

@@ -13,6 +13,7 @@
 #include "platform/Color.h"
 #include "platform/Math.h"
 #include "platform/Rect.h"
+#include "platform/input/TouchSlots.h"
 #include "platform/render/Pixels.h"
 
 namespace platform {
@@ -110,8 +111,7 @@ public:
     long frame = 0;
 
     // Window event state.
-    bool hasPrimaryFinger = false;  // the first finger down is the pointer; others are ignored
-    SDL_FingerID primaryFinger = 0;
+    TouchSlots fingers;  // the first finger down is the primary pointer, the others touches
     bool minimised = false;
 
     SDL_Texture* worldTarget = nullptr;  // the world is drawn here, then copied out

@@ -96,18 +96,14 @@ void OnMouse(const PointerMapper& map, const SDL_Event& e) {
 void OnFinger(sdl::Backend& b, const PointerMapper& map, const SDL_TouchFingerEvent& f,
               Uint32 type) {
     Vec2 at = map.FromTouch(f.x, f.y);
-    if (type == SDL_FINGERDOWN && !b.hasPrimaryFinger) {
-        b.hasPrimaryFinger = true;
-        b.primaryFinger = f.fingerId;
-        Input::PressPointer(at);
+    if (type == SDL_FINGERDOWN) {
+        if (int t = b.fingers.Down(f.fingerId); t >= 0) Input::PressTouch(t, at);
         return;
     }
-    if (!b.hasPrimaryFinger || f.fingerId != b.primaryFinger) return;
-    Input::MovePointer(at);
-    if (type == SDL_FINGERUP) {
-        b.hasPrimaryFinger = false;
-        Input::ReleasePointer();
-    }
+    int t = type == SDL_FINGERUP ? b.fingers.Up(f.fingerId) : b.fingers.Find(f.fingerId);
+    if (t < 0) return;
+    Input::MoveTouch(t, at);
+    if (type == SDL_FINGERUP) Input::ReleaseTouch(t);
 }
 
 }  // namespace

@@ -46,12 +46,20 @@ View MakeView(const Backend& b, const Camera& cam) {
 void DrawSprite(Backend& b, const View& view, SpriteRenderer& sr) {
     const SpriteTexture* tex = b.Sprite(sr.sprite);
     const Transform& t = sr.transform();
-    Vec2 h = sr.size / 2;
-    std::array<SDL_FPoint, 4> p{view.ToScreen(t.TransformPoint({-h.x, h.y, 0}).xy()),
-                                view.ToScreen(t.TransformPoint({h.x, h.y, 0}).xy()),
-                                view.ToScreen(t.TransformPoint({h.x, -h.y, 0}).xy()),
-                                view.ToScreen(t.TransformPoint({-h.x, -h.y, 0}).xy())};
-    float u0 = sr.flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = sr.flipY ? 1.f : 0.f, v1 = 1 - v0;
+    const Vec2 lo{std::max(sr.cropMin.x, 0.f), std::max(sr.cropMin.y, 0.f)};
+    const Vec2 hi{std::min(sr.cropMax.x, 1.f), std::min(sr.cropMax.y, 1.f)};
+    if (!(hi.x > lo.x && hi.y > lo.y)) return;
+    // The kept part's corners in the object's frame; the picture's rows run top down.
+    const Vec2 h = sr.size / 2;
+    const float l = -h.x + lo.x * sr.size.x, r = -h.x + hi.x * sr.size.x;
+    const float bottom = -h.y + lo.y * sr.size.y, top = -h.y + hi.y * sr.size.y;
+    std::array<SDL_FPoint, 4> p{view.ToScreen(t.TransformPoint({l, top, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({r, top, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({r, bottom, 0}).xy()),
+                                view.ToScreen(t.TransformPoint({l, bottom, 0}).xy())};
+    float u0 = lo.x, u1 = hi.x, v0 = 1 - hi.y, v1 = 1 - lo.y;
+    if (sr.flipX) u0 = 1 - u0, u1 = 1 - u1;
+    if (sr.flipY) v0 = 1 - v0, v1 = 1 - v1;
     constexpr float kEps = 1e-3f;
     if (std::fabs(p[0].y - p[1].y) < kEps && std::fabs(p[1].x - p[2].x) < kEps) {
         // Upright (possibly mirrored by a negative scale): a plain scaled copy.
