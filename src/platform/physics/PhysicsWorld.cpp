@@ -74,6 +74,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::PhysicsWorldStep(float fixedDt) {
     impl_->SyncAll();
     impl_->world.Step(fixedDt, kVelocityIterations, kPositionIterations);
+    ++impl_->bodyChanges;  // bodies moved
     impl_->unpairedFixtures = 0;
     impl_->WriteBack();
     impl_->CollectTriggers();

@@ -169,6 +169,9 @@ TEST_F(EngineTest, PhysicsSync_SurvivorsOfManyRemovalsStillBlockAndAreFound) {
         SCOPED_TRACE(i);
         EXPECT_EQ(At({i * 1.f, 0}), i % 15 == 0 ? walls[i] : nullptr);
     }
+    // Rays find the survivors on the rebuilt body too.
+    EXPECT_EQ(Physics2D::Raycast({0.5f, 0}, {1, 0}, 20, Physics2D::kAllLayers).collider.get(),
+              walls[15]);
     auto& bot = MakeCharacter("Bot", {14.f, 1.f});
     bot.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
     Step(60, kStep);
