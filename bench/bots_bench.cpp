@@ -61,7 +61,13 @@ struct Round {
         SceneManager::LoadSceneImmediately(game::kGameScene);
         spawner = FindObjectOfType<game::EnemySpawner>();
         if (!spawner) return;
-        if (bots == 0) spawner->EnemyTemplates.clear();
+        if (bots == 0) {
+            spawner->EnemyTemplates.clear();
+            // Until it finds something tagged "Enemy" the camera walks every object each frame
+            // looking for a bot to follow: a cost the scene with bots does not pay, which would
+            // make the bots look cheaper than they are.
+            SceneObject::Create("Camera's find").tag = "Enemy";
+        }
         if (bots > 0) {
             auto roster = spawner->EnemyTemplates;
             spawner->EnemyTemplates.clear();

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/CameraFollow.h"
 #include "round/ClickToRestart.h"
 #include "scenes/GoToScene.h"
 #include "scenes/PauseOverlay.h"
@@ -68,6 +69,21 @@ void PauseMenu(SceneObject& canvas, const ContentFile& f) {
     pause.sceneObject().transform().SetAsFirstSibling();
 }
 
+/// Tab's job for a thumb: switches the view to a rival and back.
+void SpectateControl(const Level& level, const ContentFile& f) {
+    auto& watch = ui::ButtonWithLabel(
+        "SpectateButton", *level.canvas, anchor::kTopRight, ui::Pair(f, "spectateButton/position"),
+        ui::Pair(f, "spectateButton/size"), f.Get<std::string>("spectateButton/text"),
+        f.Get<float>("spectateButton/fontSize"));
+    watch.color = ui::ColorOf(f, "spectateButton/color");
+    platform::Ref<CameraFollow> follow = level.camera->GetComponent<CameraFollow>();
+    watch.onClick.AddListener(watch, [follow] {
+        if (follow) follow->FlipView();
+    });
+    // Under the overlays, as the pause control is.
+    watch.sceneObject().transform().SetAsFirstSibling();
+}
+
 void SpectateHint(SceneObject& canvas, const ContentFile& f) {
     SceneObject& hint =
         ui::Element("SpectateHint", canvas, anchor::kBottom, ui::Pair(f, "spectateHint/position"),
@@ -83,6 +99,7 @@ void SpectateHint(SceneObject& canvas, const ContentFile& f) {
 void BuildGameMenus(const Level& level) {
     auto f = ContentFile::Load("gamemenu");
     SpectateHint(*level.canvas, f);
+    SpectateControl(level, f);
     PauseMenu(*level.canvas, f);
 }
 

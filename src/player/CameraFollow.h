@@ -22,6 +22,9 @@ public:
     void Move(platform::Vec3 target);
     /// Pins the camera at `position` with an orthographic size of `Scale`.
     void Set(platform::Vec3 position, float Scale);
+    /// What a Tab press does, for a touch control (a phone has no keyboard): the view flips
+    /// at the next Move.
+    void FlipView() { ++pendingFlips_; }
 
     void OnCreate() override;
     /// Hears a Tab press in a frame that ran no physics step, for the next Move.

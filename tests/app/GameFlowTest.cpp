@@ -106,7 +106,7 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.Named("firstStart").size(), 1u);
         const auto clicks = r.Named("click");
-        EXPECT_EQ(clicks.size(), 8u);
+        EXPECT_EQ(clicks.size(), 10u);
         for (const json& c : clicks) EXPECT_EQ(c["clicked"], true) << c.dump();
         EXPECT_EQ(SceneOrder(r), (std::vector<int>{0, 1, 0}));
 
@@ -144,7 +144,7 @@ TEST(GameFlow, Program_FirstStartThroughEveryScreenOfARoundAndBack) {
         for (const char* shot :
              {"flow-1-offer.png", "flow-2-menu.png", "flow-3-shop.png", "flow-4-menu-again.png",
               "flow-5-loading.png", "flow-6-round.png", "flow-7-paused.png", "flow-8-resumed.png",
-              "flow-9-menu-after-round.png"})
+              "flow-9-watching-a-rival.png", "flow-10-menu-after-round.png"})
             ExpectDrawnScreen(dir.path() / shot);
 
         // The profile exists now: a second start is no first start and offers nothing.

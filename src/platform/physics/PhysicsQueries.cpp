@@ -88,34 +88,48 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
     if (!(len > 0) || !(distance > 0)) return hit;
     b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
     if ((p2 - p1).LengthSquared() <= 0) return hit;
-    // Walks the broad phase itself so that fixtures outside the mask are dropped before their
-    // shape is tested: most boxes a ray crosses are cell areas and floors it cannot hit.
+    // Static fixtures through the ray index of each layer in the mask; the fixtures of bodies
+    // one by one. Each candidate is tested against the ray as shortened by the nearest hit so
+    // far, as Box2D's own ray cast does.
     struct Callback {
-        const b2BroadPhase* broadPhase;
+        const b2DynamicTree* tree = nullptr;
         uint32_t mask;
         b2Fixture* best = nullptr;
         b2Vec2 point, normal;
         float fraction = 1;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* f = proxy->fixture;
+        float Test(b2Fixture* f, const b2RayCastInput& input) {
             Collider2D* c = ColliderOf(f);
             if (!c || c->IsDying() || !InMask(mask, c->sceneObject().layer))
                 return input.maxFraction;
             b2RayCastOutput out;
-            if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+            if (!f->RayCast(&out, input, 0)) return input.maxFraction;
             best = f, fraction = out.fraction, normal = out.normal;
             point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
             return out.fraction;  // keep looking for nearer hits only
         }
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            return Test(static_cast<b2Fixture*>(tree->GetUserData(proxyId)), input);
+        }
     } cb;
-    cb.broadPhase = &impl_->BroadPhase();
     cb.mask = layerMask;
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    impl_->BroadPhase().RayCast(&cb, input);
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!InMask(layerMask, layer)) continue;
+        cb.tree = &impl_->rayIndex[layer];
+        input.maxFraction = cb.best ? cb.fraction : 1.0f;
+        impl_->rayIndex[layer].RayCast(&cb, input);
+    }
+    for (const auto& body : impl_->BodyFixtures()) {
+        input.maxFraction = cb.best ? cb.fraction : 1.0f;
+        const b2Vec2 end = p1 + input.maxFraction * (p2 - p1);
+        b2AABB reach;
+        reach.lowerBound = b2Min(p1, end);
+        reach.upperBound = b2Max(p1, end);
+        if (b2TestOverlap(reach, body.box)) cb.Test(body.fixture, input);
+    }
     if (!cb.best) return hit;
     Collider2D* c = ColliderOf(cb.best);
     Rigidbody2D* rb = impl_->CarrierOf(impl_->Rec(*c));

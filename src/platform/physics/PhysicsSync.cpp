@@ -258,7 +258,10 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& rec, b2Body* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.collider);
     rec.fixture = body->CreateFixture(&def);
     rec.proxyId = -1;
-    if (rec.chunk >= 0) ++chunks[rec.chunk].fixtures;
+    if (rec.chunk >= 0) {
+        ++chunks[rec.chunk].fixtures;
+        IndexForRays(rec);
+    }
     FixtureChanged(rec.fixture);
     ++unpairedFixtures;
 }
@@ -286,19 +289,22 @@ void PhysicsWorld::Impl::PairNewFixtures() {
 }
 
 void PhysicsWorld::Impl::FixtureChanged(b2Fixture* f) {
+    ++bodyChanges;
     LayerChanged(ColliderOf(f)->sceneObject().layer);
 }
 
 void PhysicsWorld::Impl::BodyChanged(b2Body* b) {
+    ++bodyChanges;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) FixtureChanged(f);
 }
 
 void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     b2Fixture* f = rec.fixture;
     FixtureChanged(f);
+    UnindexForRays(rec);
     // Left in place, retired proxies would make up most of the boxes every ray and query in
     // the play area walks through (a carved maze retires about as many walls as it keeps).
-    if (int id = shuttingDown ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
+    if (int id = BulkRemoval() ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
     f->GetUserData().pointer = 0;
     // Its contacts go now, as destroying the fixture would end them.
     auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
@@ -309,12 +315,16 @@ void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     }
     rec.fixture = nullptr;
     rec.proxyId = -1;
-    StaticChunk& chunk = chunks[rec.chunk];
-    ++chunk.retired;
+    ++chunks[rec.chunk].retired;
+    if (!BulkRemoval()) RebuildChunkIfWorth(rec.chunk);
+}
+
+void PhysicsWorld::Impl::RebuildChunkIfWorth(int c) {
+    const StaticChunk& chunk = chunks[c];
     constexpr int kWorthRebuilding = 64;
-    if (!shuttingDown && chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
+    if (chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
         chunk.retired > 3 * (chunk.fixtures - chunk.retired))
-        RebuildChunk(rec.chunk);
+        RebuildChunk(c);
 }
 
 /// Moves the live fixtures of a chunk onto a fresh body and drops the old one with every
@@ -400,6 +410,34 @@ void PhysicsWorld::Impl::MoveStaticProxy(ColliderRecord& rec) {
     proxy->aabb = box;
     bp.MoveProxy(id, box, displacement);
     proxiesMoved = true;
+    IndexForRays(rec);
+}
+
+const std::vector<PhysicsWorld::Impl::BodyFixture>& PhysicsWorld::Impl::BodyFixtures() {
+    if (bodyFixturesAt == bodyChanges) return bodyFixtures;
+    bodyFixturesAt = bodyChanges;
+    bodyFixtures.clear();
+    for (auto& br : bodies) {
+        if (!br.rb || !br.body->IsEnabled()) continue;
+        for (b2Fixture* f = br.body->GetFixtureList(); f; f = f->GetNext())
+            bodyFixtures.push_back({f->GetAABB(0), f});
+    }
+    return bodyFixtures;
+}
+
+void PhysicsWorld::Impl::IndexForRays(ColliderRecord& rec) {
+    UnindexForRays(rec);
+    b2Fixture* f = rec.fixture;
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    rec.rayLayer = rec.layer & 31;
+    rec.rayProxy = rayIndex[rec.rayLayer].CreateProxy(box, f);
+}
+
+void PhysicsWorld::Impl::UnindexForRays(ColliderRecord& rec) {
+    if (rec.rayProxy < 0) return;
+    rayIndex[rec.rayLayer].DestroyProxy(rec.rayProxy);
+    rec.rayProxy = -1;
 }
 
 void PhysicsWorld::Impl::ParkProxy(int proxyId) {
@@ -516,6 +554,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& rec) {
         LayerChanged(o.layer);
         rec.layer = o.layer;
         if (rec.fixture) rec.fixture->Refilter();
+        if (rec.fixture && rec.chunk >= 0) IndexForRays(rec);
     }
     if (rec.chunk >= 0) {
         SyncStatic(rec);

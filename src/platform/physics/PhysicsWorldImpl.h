@@ -71,6 +71,8 @@ struct ColliderRecord {
     ColliderShape local;             // static: the local shape `shape` came from
     uint64_t chain = 0;
     int layer = 0;
+    int rayProxy = -1;  // static: its entry in the ray index of `rayLayer`, -1 when none
+    int rayLayer = 0;
 };
 
 /// Static colliders share bodies: one static body carries up to kChunkFixtures fixtures placed
@@ -100,9 +102,23 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // destroy scans: a maze carved with no step in between would make that quadratic.
     int unpairedFixtures = 0;
     long parkedProxies = 0;  // retired proxies moved out of the way so far (their spots)
+    // Static fixtures by synced layer, for rays alone: a ray walks the trees of the layers it
+    // can hit, not the cell areas, plates and floors that share the broad phase with the walls.
+    std::array<b2DynamicTree, 32> rayIndex;
+    struct BodyFixture {
+        b2AABB box;
+        b2Fixture* fixture;
+    };
+    // Bodies are few: rays test their fixtures one by one, from this list of the enabled
+    // bodies' fixtures and boxes, taken again by the first ray after anything about bodies or
+    // fixtures changed (`bodyChanges`).
+    std::vector<BodyFixture> bodyFixtures;
+    uint64_t bodyChanges = 1, bodyFixturesAt = 0;
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
-    bool shuttingDown = false;  // the engine is destroying everything: no chunk rebuilds
+    bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds
+    bool unloadingScene = false;  // a scene's objects are all going: no rebuilds either
+    bool BulkRemoval() const { return shuttingDown || unloadingScene; }
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
     std::vector<ColliderRecord> colliders;
@@ -134,6 +150,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     }
     b2BroadPhase& BroadPhase();
     void LayerChanged(int layer) { ++layerChanges[layer & 31]; }
+    /// The enabled bodies' fixtures as they stand now (see bodyFixtures).
+    const std::vector<BodyFixture>& BodyFixtures();
     void FixtureChanged(b2Fixture* f);
     void BodyChanged(b2Body* b);
     void PairNewFixtures();
@@ -153,8 +171,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     void DestroyFixture(ColliderRecord& rec);
     void RetireStaticFixture(ColliderRecord& rec);
     void RebuildChunk(int chunk);
+    /// Rebuilds the chunk once its retired fixtures outnumber the live ones three to one.
+    void RebuildChunkIfWorth(int chunk);
     void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
     void MoveStaticProxy(ColliderRecord& rec);
+    /// Enters a static fixture in the ray index (again, when it is in already).
+    void IndexForRays(ColliderRecord& rec);
+    void UnindexForRays(ColliderRecord& rec);
     /// The broad-phase proxy of a fixture on a shared static body, looked up once.
     int StaticProxyId(ColliderRecord& rec);
     /// Moves a retired fixture's proxy out of the play area (see RetireStaticFixture).

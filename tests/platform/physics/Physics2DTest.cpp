@@ -93,6 +93,48 @@ TEST_F(EngineTest, Physics2D_RaycastHitsTriggersAndNotDisabledColliders) {
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 5, Bit(11)));
 }
 
+TEST_F(EngineTest, Physics2D_RaysFollowCollidersThroughMovesLayersAndRemovals) {
+    // Rays keep their own index of static colliders by layer and a list of the bodies' ones:
+    // every change must reach it by the next step.
+    constexpr int kGhostLayer = 20;
+    constexpr uint32_t kGhost = Bit(kGhostLayer);
+    auto& wall = MakeWall({2, 0}, {0.2f, 2});
+    float y = 0;  // the rays run along this line
+    auto distance = [&y](uint32_t mask) {
+        RayHit hit = Physics2D::Raycast({0, y}, {1, 0}, 10, mask);
+        return hit ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(distance(kWalls), 1.9f, 1e-4f);
+    wall.transform().SetLocalPosition({3, 5, 0});
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_EQ(distance(kWalls), -1.f) << "moved away";
+    y = 5;
+    EXPECT_NEAR(distance(kWalls), 2.9f, 1e-4f) << "moved here";
+    wall.sceneObject().SetLayer(kGhostLayer);
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_EQ(distance(kWalls), -1.f) << "left the walls' layer";
+    EXPECT_NEAR(distance(kGhost), 2.9f, 1e-4f) << "on its new layer";
+    wall.SetSize({1.2f, 2});
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_NEAR(distance(kGhost), 2.4f, 1e-4f) << "grown";
+
+    auto& bot = MakeCharacter("Bot", {1.5f, 5}, 0.25f);
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_NEAR(distance(kBots | kGhost), 1.25f, 1e-4f) << "a body in front of the wall";
+    bot.SetSimulated(false);
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_NEAR(distance(kBots | kGhost), 2.4f, 1e-4f) << "a body out of the simulation";
+    bot.SetSimulated(true);
+    bot.transform().SetPosition({0.8f, 5, 0});
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_NEAR(distance(kBots | kGhost), 0.55f, 1e-3f) << "back in, and moved";
+
+    Destroy(wall.sceneObject());
+    Destroy(bot.sceneObject());
+    Step(1, 0.02);  // a physics step syncs
+    EXPECT_EQ(distance(Physics2D::kAllLayers), -1.f) << "both gone";
+}
+
 TEST_F(EngineTest, Physics2D_RayResultOutlivesItsCollider) {
     auto& bot = MakeCharacter("Bot", {1, 0});
     RayHit kept = Physics2D::Raycast({0, 0}, {1, 0}, 5, Physics2D::kAllLayers);

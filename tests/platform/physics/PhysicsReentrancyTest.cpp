@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 
 /// Runs `act(self, other)` at its first trigger start, after logging it.
 class ActOnStart : public TriggerLog {
-  public:
+public:
     using Act = std::function<void(Collider2D& self, Collider2D& other)>;
     ActOnStart(std::vector<std::string>& log, Act act) : TriggerLog(log), act_(std::move(act)) {}
     void OnTriggerStart(Collider2D& other) override {
@@ -30,7 +30,7 @@ class ActOnStart : public TriggerLog {
         act(*GetComponent<Collider2D>(), other);
     }
 
-  private:
+private:
     Act act_;
 };
 
@@ -42,14 +42,18 @@ struct Case {
 
 TEST_F(EngineTest, TriggerTracker_ReceiverChangingEitherSideMidCallStaysConsistent) {
     const Case cases[] = {
-        {"destroy the other object", [](Collider2D&, Collider2D& o) { Destroy(o.sceneObject()); },
+        {"destroy the other object",
+         [](Collider2D&, Collider2D& o) { Destroy(o.sceneObject()); },
          {"Zone start Bot"}},
         {"switch the other object off",
-         [](Collider2D&, Collider2D& o) { o.sceneObject().SetActive(false); }, {"Zone start Bot"}},
+         [](Collider2D&, Collider2D& o) { o.sceneObject().SetActive(false); },
+         {"Zone start Bot"}},
         {"stop the other body's simulation",
          [](Collider2D&, Collider2D& o) { o.attachedRigidbody()->SetSimulated(false); },
          {"Zone start Bot"}},
-        {"destroy own collider", [](Collider2D& s, Collider2D&) { Destroy(s); }, {"Zone start Bot"}},
+        {"destroy own collider",
+         [](Collider2D& s, Collider2D&) { Destroy(s); },
+         {"Zone start Bot"}},
         {"move the other body under a new parent",
          [](Collider2D&, Collider2D& o) {
              o.transform().SetParent(&SceneObject::Create("Holder").transform());
@@ -98,12 +102,16 @@ TEST_F(EngineTest, Rigidbody2D_RidersOutliveTheirBodyGoingAway) {
         {"body destroyed", [](Rigidbody2D& b, SceneObject&) { Destroy(b); }, true},
         {"body disabled", [](Rigidbody2D& b, SceneObject&) { b.SetEnabled(false); }, false},
         {"body not simulated", [](Rigidbody2D& b, SceneObject&) { b.SetSimulated(false); }, false},
-        {"rider moved off", [](Rigidbody2D&, SceneObject& r) {
+        {"rider moved off",
+         [](Rigidbody2D&, SceneObject& r) {
              r.transform().SetParent(static_cast<Transform*>(nullptr));
-         }, true},
-        {"rider moved under another body", [](Rigidbody2D&, SceneObject& r) {
+         },
+         true},
+        {"rider moved under another body",
+         [](Rigidbody2D&, SceneObject& r) {
              r.transform().SetParent(&MakeCharacter("Other", {4, 4}).transform());
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -169,6 +169,9 @@ TEST_F(EngineTest, PhysicsSync_SurvivorsOfManyRemovalsStillBlockAndAreFound) {
         SCOPED_TRACE(i);
         EXPECT_EQ(At({i * 1.f, 0}), i % 15 == 0 ? walls[i] : nullptr);
     }
+    // Rays find the survivors on the rebuilt body too.
+    EXPECT_EQ(Physics2D::Raycast({0.5f, 0}, {1, 0}, 20, Physics2D::kAllLayers).collider.get(),
+              walls[15]);
     auto& bot = MakeCharacter("Bot", {14.f, 1.f});
     bot.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
     Step(60, kStep);
@@ -180,4 +183,27 @@ TEST_F(EngineTest, PhysicsSync_SurvivorsOfManyRemovalsStillBlockAndAreFound) {
     held.transform().SetPosition({0, 3, 0});
     Step(1, kStep);
     EXPECT_EQ(log, (std::vector<std::string>{"Zone start Held"}));
+}
+
+TEST_F(EngineTest, PhysicsSync_ASceneLoadLeavesTheSurvivorsWallsAndTakesTheRest) {
+    // The survivors share a body with a whole scene of walls that goes at once.
+    std::vector<BoxCollider2D*> kept;
+    for (int i = 0; i < 10; ++i) {
+        kept.push_back(&MakeWall({i * 1.f, 5}, {0.5f, 0.5f}));
+        SurviveSceneLoads(kept.back()->sceneObject());
+    }
+    for (int i = 0; i < 300; ++i) MakeWall({i * 1.f, 0}, {0.5f, 0.5f});
+    SceneManager::SetBuildList({{"first", nullptr}, {"next", [] {
+                                                         MakeWall({3.f, -5}, {0.5f, 0.5f});
+                                                     }}});
+    Step(1, kStep);
+    SceneManager::LoadSceneImmediately(1);
+    Step(1, kStep);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At({i * 1.f, 5}), kept[i]) << i;
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(At({i * 1.f, 0}), nullptr) << i;
+    EXPECT_NE(At({3.f, -5}), nullptr);
+    auto& held = MakeCharacter("Held", {2.f, 6.f});
+    held.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
+    Step(60, kStep);
+    EXPECT_GT(Pos(held).y, 5.2f) << "a kept wall still holds it";
 }

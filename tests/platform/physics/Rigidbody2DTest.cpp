@@ -169,7 +169,7 @@ TEST_F(EngineTest, Rigidbody2D_MassMustBePositive) {
 
 // A corridor one cell (2 units) long per tile, walls 0.2 thick, closed by an end wall at x = 8.
 class CorridorTest : public EngineTest {
-  protected:
+protected:
     void BuildCorridor(float wallThickness) {
         for (int i = 0; i < 5; ++i) {
             // Flush, slightly overlapping tiles, as the maze builds its walls.

@@ -22,20 +22,20 @@ PhysicsWorld::Stats Stats() {
 
 /// Shrinks its object's local scale by `rate` per second, as the zone does.
 class Shrinker : public Component {
-  public:
+public:
     explicit Shrinker(float rate) : rate_(rate) {}
     void Update() override {
         float k = std::max(transform().localScale().x - rate_ * Time::deltaTime(), 0.f);
         transform().SetLocalScale({k, k, 1});
     }
 
-  private:
+private:
     float rate_;
 };
 
 /// Moves its object along +x at `speed`, as a saw runs along its corridor.
 class Runner : public Component {
-  public:
+public:
     explicit Runner(float speed) : speed_(speed) {}
     void Update() override {
         Vec3 p = transform().localPosition();
@@ -43,13 +43,13 @@ class Runner : public Component {
         transform().SetLocalPosition(p);
     }
 
-  private:
+private:
     float speed_;
 };
 
 /// Records the gap between the two shapes' surfaces (negative: overlap) when a contact starts.
 class GapRecorder : public Component {
-  public:
+public:
     explicit GapRecorder(std::vector<float>& gaps) : gaps_(&gaps) {}
     void OnTriggerStart(Collider2D& other) override {
         auto* self = GetComponent<CircleCollider2D>();
@@ -57,13 +57,13 @@ class GapRecorder : public Component {
         gaps_->push_back(Vec2::Distance(p, other.ClosestPoint(p)) - self->worldShape().radius);
     }
 
-  private:
+private:
     std::vector<float>* gaps_;
 };
 
 /// Destroys its own object on its first trigger end, like the start zone.
 class DestroyOnEnd : public TriggerLog {
-  public:
+public:
     using TriggerLog::TriggerLog;
     void OnTriggerEnd(Collider2D& other) override {
         TriggerLog::OnTriggerEnd(other);
@@ -73,7 +73,7 @@ class DestroyOnEnd : public TriggerLog {
 
 /// Switches its own trigger off at its first start, like a tutorial lesson trigger.
 class DisableOnStart : public TriggerLog {
-  public:
+public:
     using TriggerLog::TriggerLog;
     void OnTriggerStart(Collider2D& other) override {
         TriggerLog::OnTriggerStart(other);
