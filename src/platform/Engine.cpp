@@ -132,10 +132,9 @@ void Engine::RunHook(FrameHook hook, Call&& call) {
             if (Component* c = list[i]; Runs(c)) {
                 const auto start = std::chrono::steady_clock::now();
                 call(*c);
-                FrameProfile::Add(
-                    FrameProfile::TypeName(typeid(*c)),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                        .count());
+                const auto end = std::chrono::steady_clock::now();
+                FrameProfile::Add(FrameProfile::TypeName(typeid(*c)),
+                                  std::chrono::duration<double>(end - start).count());
             }
         return;
     }
@@ -186,7 +185,10 @@ void Engine::Step(double realDt) {
     RunHook(FrameHook::LateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
-    ForEachSubsystem([&](Subsystem& s) { s.AfterLateUpdate(); });
+    {
+        ProfileScope scope("visibility");
+        ForEachSubsystem([&](Subsystem& s) { s.AfterLateUpdate(); });
+    }
     RunHook(FrameHook::ImmediateGui, [](Component& c) {
         if (c.started_) c.OnImmediateGui();
     });

@@ -40,6 +40,9 @@ public:
     virtual void EndFrame() {}
     /// The engine is going: every object is destroyed next, then the subsystems.
     virtual void BeforeShutdown() {}
+    /// The active scene's objects are all destroyed between these two calls (a scene load).
+    virtual void BeforeSceneUnload() {}
+    virtual void AfterSceneUnload() {}
 };
 
 class Engine {

@@ -46,13 +46,17 @@ void SceneManager::LoadSceneImmediately(int index) {
     e.CompactRegistry();
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().activeScene();
+}
 
 void Engine::DoSceneLoad(int index) {
     // Loads asked for while this one runs (by an OnDestroy, or by the new scene) are the next
     // switch's, not this one's.
     auto finishing = std::exchange(pendingAsync_, {});
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->BeforeSceneUnload();
     while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].second->AfterSceneUnload();
     active_ = std::make_unique<Scene>(buildList_[index].name, index);
     EventLog::Write("scene", {{"index", index}});
     if (buildList_[index].build) buildList_[index].build();
@@ -62,7 +66,9 @@ void Engine::DoSceneLoad(int index) {
     }
 }
 
-void SurviveSceneLoads(SceneObject& root) { Engine::Current().MoveToSurvivors(root); }
+void SurviveSceneLoads(SceneObject& root) {
+    Engine::Current().MoveToSurvivors(root);
+}
 
 void Engine::MoveToSurvivors(SceneObject& root) {
     if (root.parent()) {

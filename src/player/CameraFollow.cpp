@@ -25,8 +25,10 @@ void CameraFollow::Update() {
 void CameraFollow::Move(platform::Vec3 target) {
     if (cameraStatic) return;
     const long frame = platform::Time::frameCount();
-    // The lookup walks every object: once a frame is enough while no bot is found.
-    if (!Enemy.alive() && searchedFrame_ != frame) {
+    // The lookup walks every object (thousands in a maze): while no bot is found, twice a
+    // second is enough; late in a round, with every bot gone, it would cost each frame.
+    constexpr long kRetryFrames = 15;
+    if (!Enemy.alive() && (searchedFrame_ < 0 || frame - searchedFrame_ >= kRetryFrames)) {
         searchedFrame_ = frame;
         Enemy = platform::FindWithTag("Enemy");
     }

@@ -8,18 +8,18 @@
 #include <iterator>
 #include <string>
 
+#include "profile/ProfileFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class DumpMazeTest : public ::testing::Test {
 protected:
-    // One folder per test: ctest runs the tests in parallel processes.
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   (std::string("dump_maze_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    // A folder of its own: the same test may run in several processes at once (ctest -j,
+    // two checkouts on one machine).
+    testing_support::TempDir temp;
+    const fs::path dir = temp.path();
 
     int Run(const std::string& args) {
         const std::string cmd = std::string(MAZERACE_BINARY) + " --headless " + args + " 2>" +
@@ -100,8 +100,8 @@ TEST_F(DumpMazeTest, DumpMaze_CoinsLieOnlyInDeadEndsTurnedToTheirOpenSide) {
     int deadEnds = 0, empty = 0;
     for (int seed = 1; seed <= 5; ++seed) {
         const std::string name = std::to_string(seed) + ".json";
-        const auto j = nlohmann::json::parse(
-            Dump(name, "--seed " + std::to_string(seed) + " --difficulty 2"));
+        const auto j =
+            nlohmann::json::parse(Dump(name, "--seed " + std::to_string(seed) + " --difficulty 2"));
         for (const auto& cell : j["cells"]) {
             SCOPED_TRACE(cell["name"].get<std::string>() + " of seed " + std::to_string(seed));
             const bool walls[4] = {cell["up"], cell["right"], cell["down"], cell["left"]};

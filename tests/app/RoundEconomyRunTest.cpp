@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
 #include <vector>
+#include "profile/ProfileFixture.h"
 
 namespace {
 
@@ -15,11 +17,10 @@ namespace fs = std::filesystem;
 
 class RoundEconomyRun : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   (std::string("round_economy_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    // A folder of its own: the same test may run in several processes at once (ctest -j,
+    // two checkouts on one machine).
+    testing_support::TempDir temp;
+    const fs::path dir = temp.path();
 
     int Run(const std::string& args) {
         const std::string cmd = std::string(MAZERACE_BINARY) + " --headless --data-dir " +

@@ -304,7 +304,7 @@ void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     UnindexForRays(rec);
     // Left in place, retired proxies would make up most of the boxes every ray and query in
     // the play area walks through (a carved maze retires about as many walls as it keeps).
-    if (int id = shuttingDown ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
+    if (int id = BulkRemoval() ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
     f->GetUserData().pointer = 0;
     // Its contacts go now, as destroying the fixture would end them.
     auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
@@ -315,12 +315,16 @@ void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     }
     rec.fixture = nullptr;
     rec.proxyId = -1;
-    StaticChunk& chunk = chunks[rec.chunk];
-    ++chunk.retired;
+    ++chunks[rec.chunk].retired;
+    if (!BulkRemoval()) RebuildChunkIfWorth(rec.chunk);
+}
+
+void PhysicsWorld::Impl::RebuildChunkIfWorth(int c) {
+    const StaticChunk& chunk = chunks[c];
     constexpr int kWorthRebuilding = 64;
-    if (!shuttingDown && chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
+    if (chunk.count > 1 && chunk.retired >= kWorthRebuilding &&
         chunk.retired > 3 * (chunk.fixtures - chunk.retired))
-        RebuildChunk(rec.chunk);
+        RebuildChunk(c);
 }
 
 /// Moves the live fixtures of a chunk onto a fresh body and drops the old one with every

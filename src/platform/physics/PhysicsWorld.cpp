@@ -85,6 +85,18 @@ void PhysicsWorld::BeforeShutdown() {
     impl_->shuttingDown = true;
 }
 
+void PhysicsWorld::BeforeSceneUnload() {
+    impl_->unloadingScene = true;
+}
+
+void PhysicsWorld::AfterSceneUnload() {
+    impl_->unloadingScene = false;
+    // Chunks the scene emptied went with their last collider; those the survivors still hold
+    // get the tidying they missed.
+    for (int c = 0; c < static_cast<int>(impl_->chunks.size()); ++c)
+        if (impl_->chunks[c].body) impl_->RebuildChunkIfWorth(c);
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl_->SyncAll();
 }

@@ -28,6 +28,9 @@ public:
     void PhysicsWorldStep(float fixedDt) override;
     /// The world goes with the engine: leaving colliders need no tidying of shared bodies.
     void BeforeShutdown() override;
+    /// A scene's colliders leave all at once: shared bodies are not tidied for each of them.
+    void BeforeSceneUnload() override;
+    void AfterSceneUnload() override;
     /// Pushes colliders switched on since the last step and the transforms that moved since the
     /// last sync into the simulation now; costs what moved, not what exists. Queries see new
     /// colliders by themselves; moved transforms only after a step or this call.

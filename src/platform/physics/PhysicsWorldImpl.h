@@ -116,7 +116,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     uint64_t bodyChanges = 1, bodyFixturesAt = 0;
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
-    bool shuttingDown = false;  // the engine is destroying everything: no chunk rebuilds
+    bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds
+    bool unloadingScene = false;  // a scene's objects are all going: no rebuilds either
+    bool BulkRemoval() const { return shuttingDown || unloadingScene; }
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
     std::vector<ColliderRecord> colliders;
@@ -169,6 +171,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     void DestroyFixture(ColliderRecord& rec);
     void RetireStaticFixture(ColliderRecord& rec);
     void RebuildChunk(int chunk);
+    /// Rebuilds the chunk once its retired fixtures outnumber the live ones three to one.
+    void RebuildChunkIfWorth(int chunk);
     void SetFixtureShape(ColliderRecord& rec, const ColliderShape& shape, b2Body* body);
     void MoveStaticProxy(ColliderRecord& rec);
     /// Enters a static fixture in the ray index (again, when it is in already).

@@ -184,3 +184,26 @@ TEST_F(EngineTest, PhysicsSync_SurvivorsOfManyRemovalsStillBlockAndAreFound) {
     Step(1, kStep);
     EXPECT_EQ(log, (std::vector<std::string>{"Zone start Held"}));
 }
+
+TEST_F(EngineTest, PhysicsSync_ASceneLoadLeavesTheSurvivorsWallsAndTakesTheRest) {
+    // The survivors share a body with a whole scene of walls that goes at once.
+    std::vector<BoxCollider2D*> kept;
+    for (int i = 0; i < 10; ++i) {
+        kept.push_back(&MakeWall({i * 1.f, 5}, {0.5f, 0.5f}));
+        SurviveSceneLoads(kept.back()->sceneObject());
+    }
+    for (int i = 0; i < 300; ++i) MakeWall({i * 1.f, 0}, {0.5f, 0.5f});
+    SceneManager::SetBuildList({{"first", nullptr}, {"next", [] {
+                                                         MakeWall({3.f, -5}, {0.5f, 0.5f});
+                                                     }}});
+    Step(1, kStep);
+    SceneManager::LoadSceneImmediately(1);
+    Step(1, kStep);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At({i * 1.f, 5}), kept[i]) << i;
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(At({i * 1.f, 0}), nullptr) << i;
+    EXPECT_NE(At({3.f, -5}), nullptr);
+    auto& held = MakeCharacter("Held", {2.f, 6.f});
+    held.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
+    Step(60, kStep);
+    EXPECT_GT(Pos(held).y, 5.2f) << "a kept wall still holds it";
+}
