@@ -1,6 +1,7 @@
 #include "content/Bots.h"
 
 #include <map>
+#include <memory>
 
 #include "bots/AnnouncerUI.h"
 #include "bots/Enemy.h"
@@ -12,6 +13,7 @@
 #include "bots/LoadingPlayerList.h"
 #include "bots/NickNamesContainer.h"
 #include "bots/PlayerEscape.h"
+#include "content/Characters.h"
 #include "content/LevelContent.h"
 #include "content/MazeContent.h"
 #include "maze/MazeActivator.h"
@@ -128,119 +130,35 @@ BotLook ReadBotLook(const ContentFile& f) {
     return b;
 }
 
-struct AbilityLook {
+/// A bot's ability: one of the player's, built by the same code, with the bots' own values
+/// (bots.json "abilities", laid out as characters.json's) and a cooldown per kind.
+struct BotAbility {
     std::string kind;
+    AbilityKind type = AbilityKind::None;
     float cooldown = 10;
-    float dashImpulse = 2;
-    // freeze
-    float freezeDuration = 3, speedMultiplier = 0.4f, rate = 60, seconds = 0.5f, lifetime = 0.5f,
-          speed = 5, spread = 18, size = 0.12f;
-    platform::Color color;
-    uint32_t particleMask = 0;
-    // hypnotize
-    float interval = 0.4f, waveSpeed = 2, waveTime = 2.5f, startScale = 0.3f, targetScale = 1,
-          waveRadius = 0.3f;
-    int waveLayer = 15;
-    uint32_t waveMask = 0;
+    std::shared_ptr<const AbilityContent> content;
 };
 
-AbilityLook ReadAbility(const ContentFile& f, const std::string& kind) {
-    AbilityLook a;
+BotAbility ReadBotAbility(const ContentFile& f, const std::string& kind) {
+    BotAbility a;
     a.kind = kind;
-    const std::string k = "abilities/" + kind;
-    if (kind != "dash" && kind != "freeze" && kind != "hypnotize")
+    if (kind == "dash")
+        a.type = AbilityKind::Dash;
+    else if (kind == "freeze")
+        a.type = AbilityKind::Freeze;
+    else if (kind == "hypnotize")
+        a.type = AbilityKind::Hypnotize;
+    else
         throw ContentError(f.name() + ": ability \"" + kind +
                            "\" is unknown, expected \"dash\", \"freeze\" or \"hypnotize\"");
-    a.cooldown = f.Get<float>(k + "/cooldown");
-    if (kind == "dash") {
-        a.dashImpulse = f.Get<float>(k + "/impulse");
-    } else if (kind == "freeze") {
-        a.freezeDuration = f.Get<float>(k + "/duration");
-        a.speedMultiplier = f.Get<float>(k + "/speedMultiplier");
-        if (!(a.speedMultiplier > 0 && a.speedMultiplier <= 1))
-            throw ContentError(f.name() + ": key '" + k + "/speedMultiplier' must be in (0, 1]");
-        a.rate = f.Get<float>(k + "/particles/rate");
-        a.seconds = f.Get<float>(k + "/particles/seconds");
-        a.lifetime = f.Get<float>(k + "/particles/lifetime");
-        a.speed = f.Get<float>(k + "/particles/speed");
-        a.spread = f.Get<float>(k + "/particles/spread");
-        a.size = f.Get<float>(k + "/particles/size");
-        a.color = ReadColor(f, k + "/particles/color");
-        a.particleMask = Mask(f, k + "/particles/collisionLayers");
-    } else {
-        a.interval = f.Get<float>(k + "/interval");
-        a.waveSpeed = f.Get<float>(k + "/speed");
-        a.waveTime = f.Get<float>(k + "/time");
-        a.startScale = f.Get<float>(k + "/startScale");
-        a.targetScale = f.Get<float>(k + "/targetScale");
-        a.waveRadius = f.Get<float>(k + "/radius");
-        a.waveLayer = f.Get<int>(k + "/layer");
-        a.waveMask = Mask(f, k + "/obstacleLayers");
-        a.color = ReadColor(f, k + "/color");
-    }
+    a.cooldown = f.Get<float>("abilities/" + kind + "/cooldown");
+    a.content = std::make_shared<const AbilityContent>(f, "abilities");
     return a;
 }
 
-platform::Template WaveTemplate(const AbilityLook& a) {
-    return platform::Template("Wave", [a](SceneObject& root) {
-        root.layer = a.waveLayer;
-        auto& body = root.AddComponent<platform::Rigidbody2D>();
-        body.SetFreezeRotation(true);
-        auto& area = root.AddComponent<platform::CircleCollider2D>();
-        area.SetRadius(a.waveRadius);
-        area.SetTrigger(true);
-        auto& sprite = root.AddComponent<platform::SpriteRenderer>();
-        sprite.sprite = "ring";
-        sprite.color = a.color;
-        sprite.size = {2 * a.waveRadius, 2 * a.waveRadius};
-        sprite.sortingLayer = "Effects";
-        // A bot's waves would give it away through walls.
-        sprite.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
-        auto& wave = root.AddComponent<HypnotazingWave>();
-        wave.startScale = {a.startScale, a.startScale, 1};
-        wave.targetScale = {a.targetScale, a.targetScale, 1};
-        wave.Speed = a.waveSpeed;
-        wave.HypnotizeTime = a.waveTime;
-        wave.ObstaclesLayerMask = a.waveMask;
-    });
-}
-
-void AddAbility(SceneObject& root, PlayerAbility& ability, const AbilityLook& a) {
+void AddAbility(SceneObject& root, PlayerAbility& ability, const BotAbility& a) {
     ability.abilityCooldown = a.cooldown;
-    if (a.kind == "dash") {
-        auto& dash = root.AddComponent<PlayerDash>();
-        dash.DashImpulse = a.dashImpulse;
-        ability.OnButtonClicked.AddListener(dash, [&dash] { dash.Dash(); });
-    } else if (a.kind == "freeze") {
-        auto& freeze = root.AddComponent<PlayerFreeze>();
-        freeze.FreezeDuration = a.freezeDuration;
-        freeze.SpeedMultiplier = a.speedMultiplier;
-        ability.OnButtonClicked.AddListener(freeze, [&freeze] { freeze.Freeze(); });
-        SceneObject& spray = SceneObject::Create("Freeze Spray", &root);
-        auto& ps = spray.AddComponent<platform::ParticleSystem>();
-        ps.playOnEnable = false;
-        ps.looping = false;
-        ps.duration = a.seconds;
-        ps.rateOverTime = a.rate;
-        ps.startLifetime = a.lifetime;
-        ps.startSpeed = a.speed;
-        ps.spread = a.spread;
-        ps.startSize = a.size;
-        ps.startColor = a.color;
-        ps.endColor = {a.color.r, a.color.g, a.color.b, 0};
-        ps.collides = true;
-        ps.collisionMask = a.particleMask;
-        ps.sortingLayer = "Effects";
-        auto& hits = spray.AddComponent<FreezeParticleSystem>();
-        hits.parent = root;
-        hits.PlayerFreeze = freeze;
-        freeze.OnFreezeAbility.AddListener(ps, [&ps] { ps.Play(); });
-    } else {
-        auto& hypnotize = root.AddComponent<PlayerHypnotize>();
-        hypnotize.wawesTemplate = WaveTemplate(a);
-        hypnotize.wawesInterval = a.interval;
-        ability.OnButtonClicked.AddListener(hypnotize, [&hypnotize] { hypnotize.Hypnotize(); });
-    }
+    a.content->Add(root, ability, a.type);
 }
 
 SceneObject& DeathEffect(SceneObject& root, const BotLook& b) {
@@ -261,7 +179,7 @@ SceneObject& DeathEffect(SceneObject& root, const BotLook& b) {
     return effect;
 }
 
-void BuildBot(SceneObject& root, const BotLook& b, const AbilityLook& a,
+void BuildBot(SceneObject& root, const BotLook& b, const BotAbility& a,
               EnemyAI::Behaviors behaviour, int index) {
     root.tag = "Enemy";
     root.layer = b.layer;
@@ -361,7 +279,7 @@ std::vector<RosterEntry> ReadRoster(const ContentFile& f, int difficulty) {
             throw ContentError(f.name() + ": key '" + k + "/behaviour' is \"" + behaviour +
                                "\", expected \"Agressive\", \"Ignore\" or \"Runner\"");
         r.ability = e.Get<std::string>("ability");
-        ReadAbility(f, r.ability);  // an unknown one fails here, naming the file
+        ReadBotAbility(f, r.ability);  // an unknown one fails here, naming the file
         r.count = e.Get<int>("count");
         if (r.count < 0) throw ContentError(f.name() + ": key '" + k + "/count' is negative");
         total += r.count;
@@ -376,7 +294,7 @@ std::vector<RosterEntry> ReadRoster(const ContentFile& f, int difficulty) {
 platform::Template MakeBotTemplate(const ContentFile& f, EnemyAI::Behaviors behaviour,
                                    const std::string& ability, int index) {
     const BotLook look = ReadBotLook(f);
-    const AbilityLook a = ReadAbility(f, ability);
+    const BotAbility a = ReadBotAbility(f, ability);
     return platform::Template("Bot", [look, a, behaviour, index](SceneObject& root) {
         BuildBot(root, look, a, behaviour, index);
     });
@@ -387,7 +305,7 @@ std::vector<platform::Template> BotTemplates(const ContentFile& f, int difficult
     std::vector<platform::Template> out;
     int index = 0;
     for (const RosterEntry& r : ReadRoster(f, difficulty)) {
-        const AbilityLook a = ReadAbility(f, r.ability);
+        const BotAbility a = ReadBotAbility(f, r.ability);
         for (int n = 0; n < r.count; ++n, ++index)
             out.emplace_back("Bot", [look, a, b = r.behaviour, index](SceneObject& root) {
                 BuildBot(root, look, a, b, index);

@@ -206,16 +206,15 @@ AbilityContent AbilityContent::Load() {
     return AbilityContent(ContentFile::Load("characters"));
 }
 
-AbilityContent::AbilityContent(const ContentFile& f) {
-    dashImpulse_ = f.Get<float>("abilities/dash/impulse");
-    freezeDuration_ = f.Get<float>("abilities/freeze/duration");
-    speedMultiplier_ = f.Get<float>("abilities/freeze/speedMultiplier");
+AbilityContent::AbilityContent(const ContentFile& f, const std::string& root) {
+    dashImpulse_ = f.Get<float>(root + "/dash/impulse");
+    freezeDuration_ = f.Get<float>(root + "/freeze/duration");
+    speedMultiplier_ = f.Get<float>(root + "/freeze/speedMultiplier");
     // The end of a freeze divides by it.
     if (!(speedMultiplier_ > 0 && speedMultiplier_ <= 1))
-        throw ContentError(f.name() +
-                           ": key 'abilities/freeze/speedMultiplier' must be above 0 "
-                           "and at most 1");
-    const std::string sp = "abilities/freeze/spray/";
+        throw ContentError(f.name() + ": key '" + root +
+                           "/freeze/speedMultiplier' must be above 0 and at most 1");
+    const std::string sp = root + "/freeze/spray/";
     spray_.seconds = ReadPositive(f, sp + "seconds");
     spray_.rate = f.Get<float>(sp + "rate");
     spray_.burst = f.Get<int>(sp + "burst");
@@ -227,8 +226,8 @@ AbilityContent::AbilityContent(const ContentFile& f) {
     spray_.endColor = ReadColor(f, sp + "endColor");
     spray_.mask = ReadLayerMask(f, sp + "collisionLayers");
 
-    waveInterval_ = f.Get<float>("abilities/hypnotize/interval");
-    const std::string w = "abilities/hypnotize/wave/";
+    waveInterval_ = f.Get<float>(root + "/hypnotize/interval");
+    const std::string w = root + "/hypnotize/wave/";
     const int layer = f.Get<int>(w + "layer");
     const std::string sprite = f.Get<std::string>(w + "sprite");
     const Color color = ReadColor(f, w + "color");
@@ -239,6 +238,8 @@ AbilityContent::AbilityContent(const ContentFile& f) {
     const float speed = f.Get<float>(w + "speed");
     const float hypnotizeTime = f.Get<float>(w + "hypnotizeTime");
     const uint32_t mask = ReadLayerMask(f, w + "obstacleLayers");
+    // A bot's waves would give it away through walls: they can be kept to the player's view.
+    const bool onlyInView = f.Get<bool>(w + "onlyInView", false);
     wave_ = platform::Template("Wave", [=](SceneObject& root) {
         root.layer = layer;
         auto& rb = root.AddComponent<platform::Rigidbody2D>();
@@ -251,6 +252,7 @@ AbilityContent::AbilityContent(const ContentFile& f) {
         look.color = color;
         look.size = {2 * radius, 2 * radius};
         look.sortingLayer = sortingLayer;
+        if (onlyInView) look.maskInteraction = platform::SpriteMaskInteraction::VisibleInsideMask;
         auto& wave = root.AddComponent<HypnotazingWave>();
         wave.startScale = {startScale, startScale, 1};
         wave.targetScale = {targetScale, targetScale, 1};

@@ -27,7 +27,10 @@ class AbilityContent {
 public:
     /// Reads "abilities" of characters.json.
     static AbilityContent Load();
-    explicit AbilityContent(const platform::ContentFile& characters);
+    /// Reads the abilities under `root` of `file`: characters.json's, or the bots' own values
+    /// in bots.json, laid out the same way.
+    explicit AbilityContent(const platform::ContentFile& file,
+                            const std::string& root = "abilities");
 
     /// Adds the ability's components (and its spray) to `character` and wires
     /// `ability.OnButtonClicked` to it. None adds nothing.

@@ -12,11 +12,13 @@
 #include "bots/EnemyView.h"
 #include "bots/PlayerEscape.h"
 #include "content/Bots.h"
+#include "content/Characters.h"
 #include "platform/Content.h"
 #include "platform/Objects.h"
 #include "platform/pathfinding/AIDestinationSetter.h"
 #include "platform/pathfinding/AIPath.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerAbility.h"
 #include "player/PlayerDash.h"
@@ -139,6 +141,20 @@ TEST_F(BotTemplateTest, BotsSeeWallsRivalsAndCoinsAndWalkFacingAhead) {
         const bool freeze = bot.GetComponent<game::PlayerFreeze>() != nullptr;
         const bool hypnotize = bot.GetComponent<game::PlayerHypnotize>() != nullptr;
         EXPECT_EQ(dash + freeze + hypnotize, 1);
+        EXPECT_EQ(ai.PlayerAbility->abilityCooldown,
+                  f.Get<float>(std::string("abilities/") + c.ability + "/cooldown"));
+        if (hypnotize) {
+            // The player's ability code with the bots' values; a bot's waves stay in the dark.
+            SceneObject& wave =
+                Instantiate(bot.GetComponent<game::PlayerHypnotize>()->wawesTemplate);
+            EXPECT_EQ(wave.GetComponent<platform::SpriteRenderer>()->maskInteraction,
+                      platform::SpriteMaskInteraction::VisibleInsideMask);
+            SceneObject& playersWave = Instantiate(game::AbilityContent::Load().waveTemplate());
+            EXPECT_EQ(playersWave.GetComponent<platform::SpriteRenderer>()->maskInteraction,
+                      platform::SpriteMaskInteraction::None);
+            Destroy(wave);
+            Destroy(playersWave);
+        }
         EXPECT_TRUE(bot.GetComponent<game::Enemy>()->NickNameLabel);
         EXPECT_TRUE(bot.GetComponent<game::EnemyDeath>()->ParticleSystem);
         EXPECT_NE(bot.GetComponent<game::PlayerEscape>(), nullptr);
