@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "profile/Adverts.h"
+#include "profile/Data.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ platform::Routine AddMoneyAd::PayLater() {
         co_return;
     }
     moneyManager->AddMoney(MoneyReward);
+    Data::SaveProgress("advert");
 }
 
 }  // namespace game

@@ -104,6 +104,10 @@ void Data::SaveNow(const char* reason) {
     SaveSystem::SavePlayer(*this, reason);
 }
 
+void Data::SaveProgress(const char* reason) {
+    if (auto* data = platform::FindObjectOfType<Data>()) data->SaveNow(reason);
+}
+
 void Data::OnApplicationPause(bool paused) {
     if (paused) SaveNow("pause");
 }

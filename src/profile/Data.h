@@ -34,6 +34,11 @@ public:
     /// Copies the wallet's amount into Money.
     void UpdateValues();
 
+    /// Saves the scene's profile at once, if there is one: called where coins are banked or
+    /// spent, so that what the player earned outlives a crash or a closed browser tab (the
+    /// pause and quit saves may never come).
+    static void SaveProgress(const char* reason);
+
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -136,6 +136,7 @@ void ShopScroller::Buy() {
     profile->SetUnlocked(contentCount, true);
     wallet->SpendMoney(*price);
     Submit();
+    Data::SaveProgress("buy");
     UpdateButtons();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/tools/EventLog.h"
 #include "platform/ui/Text.h"
+#include "profile/Data.h"
 #include "profile/MoneyManager.h"
 #include "round/InfoHolder.h"
 
@@ -48,7 +49,10 @@ platform::Routine EndGameMoneyManager::TransferMoney(int32_t healthMoney) {
     SetText(character, "+" + std::to_string(healthMoney));
     SetText(collected, std::to_string(coins));
     if (pays && wallet) wallet->AddMoney(static_cast<uint32_t>(coins));
-    if (pays) InfoHolder->MarkPaid();
+    if (pays) {
+        InfoHolder->MarkPaid();
+        Data::SaveProgress("payout");
+    }
     platform::EventLog::Write("payout", {{"outcome", escaped ? "Escaped" : "Died"},
                                          {"coins", coins},
                                          {"bonus", healthMoney},

@@ -163,6 +163,12 @@ TEST_P(ShopBuyTest, ShopScroller_BuyPaysOnceAndChoosesTheCharacter) {
     EXPECT_EQ(built, c.bought ? std::vector<int>{1} : std::vector<int>{});
     EXPECT_EQ(SubmitShown(), c.bought || ownedBefore);
     EXPECT_EQ(BuyShown(), !(c.bought || ownedBefore));
+    // A purchase is on disk at once, before any pause or quit would save it.
+    const auto saved = ReadSave(dir.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Money, c.bought ? 0u : c.money);
+    EXPECT_EQ(saved->UnlockedCharacters[1], ownedBefore || c.bought);
+    EXPECT_EQ(saved->Character, c.bought ? 1u : 0u);
     Step();
     EXPECT_EQ(profile->transform().childCount(), 1);
     EXPECT_EQ(profile->transform().GetChild(0).sceneObject().GetComponent<SpriteRenderer>()->sprite,
