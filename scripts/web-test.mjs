@@ -145,7 +145,10 @@ async function brightPixels(c) {
 // Takes the revive offer through its advert (closed once it may be) and waits for the player to
 // be back; false when there is no offer or the player does not come back.
 async function revive(tapControl) {
-  const offer = ((await controls()) || []).find((c) => c.kind === 'button' && /watch advert/i.test(c.text) && c.interactable);
+  // The offer comes a moment after the death.
+  let offer = null;
+  for (const end = Date.now() + 10000; !offer && Date.now() < end; await sleep(200))
+    offer = ((await controls()) || []).find((c) => c.kind === 'button' && /watch advert/i.test(c.text) && c.interactable);
   if (!offer) return false;
   await tapControl(offer);
   for (const start = Date.now(); Date.now() < start + 30000; await sleep(500)) {
@@ -209,8 +212,24 @@ try {
     note(`tapping "${c.name}" at ${Math.round(at.x)},${Math.round(at.y)}`);
     await tap(at.x, at.y);
   };
+  // The first control matching `test`, waited for (a slow machine builds its screens late).
+  const waitForControl = async (test, seconds) => {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(200)) {
+      const found = ((await controls()) || []).find(test);
+      if (found) return found;
+    }
+    return null;
+  };
+  // A first visit offers the tutorial over the menu: "Not now".
+  const notNow = await waitForControl((c) => c.kind === 'button' && c.name === 'TutorialOfferNo' && c.interactable, 15);
+  if (notNow) {
+    await tapControl(notNow);
+    await sleep(500);
+  } else {
+    fail('a first visit offered no tutorial');
+  }
+  const advert = await waitForControl((c) => c.kind === 'button' && /advert/i.test(c.name) && c.interactable, 15);
   const money0 = await moneyText();
-  const advert = (await controls() || []).find((c) => c.kind === 'button' && /advert/i.test(c.name) && c.interactable);
   let money1 = money0;
   if (advert && money0 !== null) {
     await tapControl(advert);
@@ -227,14 +246,13 @@ try {
     note(`the wallet went from ${money0} to ${money1} for the advert`);
     if (money1 === money0) fail('the advert paid nothing');
   } else {
-    note('no advert control on the menu: the wallet stays as it is');
+    fail('the menu offers no advert for coins');
   }
   figures.money = money1;
 
   // ---- Into a round: the play control by its name, else the --difficulty path.
-  const menu = await controls();
-  const play = menu && menu.find((c) => /button/i.test(c.kind) && /play/i.test(c.name + ' ' + c.text) &&
-                                     c.visible && c.interactable);
+  const play = await waitForControl((c) => /button/i.test(c.kind) && /play/i.test(c.name + ' ' + c.text) &&
+                                           c.visible && c.interactable, 15);
   if (play) {
     const [x, y, w, h] = play.rect;
     const at = await canvasToPage(x + w / 2, y + h / 2);
@@ -253,9 +271,7 @@ try {
   await screenshot('2-round.png');
 
   // ---- Hold the stick with a finger: on the joystick when it is listed, else low on the screen.
-  await sleep(500);
-  const inRound = await controls();
-  const stick = inRound && inRound.find((c) => /joystick/i.test(c.kind) && c.visible);
+  const stick = await waitForControl((c) => /joystick/i.test(c.kind) && c.visible, 30);
   let from;
   if (stick) {
     const [x, y, w, h] = stick.rect;
