@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "bots/EnemyAI.h"
 #include "bots/EnemySpawner.h"
 #include "bots/EnemyView.h"
@@ -23,22 +22,6 @@
 #include "platform/SceneManager.h"
 #include "player/PlayerAbility.h"
 #include "player/PlayerHealth.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -185,17 +168,17 @@ void BM_VisionAndBrainAllocations(benchmark::State& state) {
         for (int k = 0; k < 1000; ++k) {
             round.Time(1);
             const auto all = round.Brains();
-            long before = g_allocations.load();
+            long before = bench::Allocations();
             for (game::EnemyAI* ai : all) ai->view->PhysicsStep();
-            vision += g_allocations.load() - before;
+            vision += bench::Allocations() - before;
             for (game::EnemyAI* ai : all) {
-                before = g_allocations.load();
+                before = bench::Allocations();
                 const bool ready = ai->PlayerAbility->AbilityAvailable();
                 ai->ProcessVision();
                 ai->DoTasks();
                 // An ability used starts its cooldown routine and its effect (a dash, a spray,
                 // waves): a rare event, not a step's cost. Counted apart.
-                const long made = g_allocations.load() - before;
+                const long made = bench::Allocations() - before;
                 if (ready && !ai->PlayerAbility->AbilityAvailable()) {
                     abilityUses += 1;
                     abilityAllocations += made;

@@ -2,34 +2,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "content/MazeContent.h"
 #include "maze/MazeGenerator.h"
 #include "platform/Platform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -63,7 +46,7 @@ void BM_BuildMazeBackToBack(benchmark::State& state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(content);
         world->generator->CellsPerCall = INT_MAX;
-        const long allocationsBefore = g_allocations.load();
+        const long allocationsBefore = bench::Allocations();
         state.ResumeTiming();
         world->generator->GenerateMaze(side, side);
         frames = 0;
@@ -75,7 +58,7 @@ void BM_BuildMazeBackToBack(benchmark::State& state) {
         platform::Physics2D::SyncTransforms();
         syncMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                      .count();
-        allocations = g_allocations.load() - allocationsBefore;
+        allocations = bench::Allocations() - allocationsBefore;
         state.PauseTiming();
         world.reset();  // tearing the scene down is not building it
         state.ResumeTiming();

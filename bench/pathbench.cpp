@@ -7,29 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/pathfinding/GridFile.h"
 #include "platform/pathfinding/PathSearch.h"
-
-namespace {
-// Every heap allocation of the program goes through here, so the timed passes can be checked
-// for allocations. Single-threaded program: a plain counter is enough.
-long long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,8 +98,7 @@ int main(int argc, char** argv) {
     const DiagonalMovement moves =
         diagonal == "never" ? DiagonalMovement::Never : DiagonalMovement::NoCornerCutting;
     PathSearch search;
-    search.algorithm =
-        algorithm == "astar" ? SearchAlgorithm::AStar : SearchAlgorithm::JumpPoint;
+    search.algorithm = algorithm == "astar" ? SearchAlgorithm::AStar : SearchAlgorithm::JumpPoint;
 
     const Tally tally = Check(grid, graph, search, moves);
     std::vector<GridPoint> path;
@@ -126,11 +108,11 @@ int main(int argc, char** argv) {
     std::vector<double> passMs;
     long long allocations = 0;
     for (int i = 0; i < passes; ++i) {
-        const long long before = g_allocations;
+        const long long before = bench::Allocations();
         auto t0 = std::chrono::steady_clock::now();
         for (const auto& q : grid.queries) search.Find(graph, q.start, q.goal, moves, path);
         auto t1 = std::chrono::steady_clock::now();
-        allocations += g_allocations - before;
+        allocations += bench::Allocations() - before;
         passMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     const double n = std::max<size_t>(grid.queries.size(), 1);
@@ -139,11 +121,12 @@ int main(int argc, char** argv) {
     const double allocPerSearch = allocations / (n * passes);
 
     if (json) {
-        std::printf("{\"queries\": %zu, \"found\": %d, \"optimal\": %d, "
-                    "\"us_per_query_median\": %.3f, \"us_per_query_min\": %.3f, "
-                    "\"allocations_per_search\": %g}\n",
-                    grid.queries.size(), tally.found, tally.optimal, medMs * 1000 / n,
-                    minMs * 1000 / n, allocPerSearch);
+        std::printf(
+            "{\"queries\": %zu, \"found\": %d, \"optimal\": %d, "
+            "\"us_per_query_median\": %.3f, \"us_per_query_min\": %.3f, "
+            "\"allocations_per_search\": %g}\n",
+            grid.queries.size(), tally.found, tally.optimal, medMs * 1000 / n, minMs * 1000 / n,
+            allocPerSearch);
     } else {
         std::printf("%s: %d x %d nodes, %d walkable; moves %s, %s\n", file.c_str(), grid.width,
                     grid.height, graph.WalkableCount(), diagonal.c_str(),

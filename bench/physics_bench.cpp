@@ -2,33 +2,16 @@
 // (vision rays, trap probes, coin claims), with heap allocations counted per call.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/Platform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace platform;
 
@@ -40,7 +23,7 @@ constexpr int kWalls = 8, kBots = 10, kCoins = 11, kInside = 12, kZone = 13;
 
 /// Pushes its character towards a drifting target, as steering does every step.
 class Wander : public Component {
-  public:
+public:
     void PhysicsStep() override {
         auto* rb = GetComponent<Rigidbody2D>();
         t_ += 0.02f;
@@ -50,7 +33,7 @@ class Wander : public Component {
     }
     float phase_ = 0;
 
-  private:
+private:
     float t_ = 0;
 };
 
@@ -110,9 +93,9 @@ void BM_WorldStep(benchmark::State& state) {
     engine.StepFrames(50, 0.02);
     long allocs = 0;
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = bench::Allocations();
         engine.Step(0.02);  // one physics step and one frame of an otherwise idle engine
-        allocs += g_allocations.load() - before;
+        allocs += bench::Allocations() - before;
     }
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
@@ -138,9 +121,9 @@ void RunQuery(benchmark::State& state, Query&& query) {
     long allocs = 0, calls = 0;
     int i = 0;
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = bench::Allocations();
         query(i++);
-        allocs += g_allocations.load() - before;
+        allocs += bench::Allocations() - before;
         ++calls;
     }
     state.counters["allocs_per_call"] =
