@@ -88,7 +88,10 @@ public:
     // Kept in place every frame: the screen's shape is known only once drawing starts, and a
     // phone may turn.
     void LateUpdate() override {
-        if (modelView) modelView->transform().SetPosition(ModelPosition());
+        if (!modelView) return;
+        // Written only when the screen's shape moved it: a write marks the model changed.
+        const platform::Vec3 at = ModelPosition();
+        if (modelView->transform().position() != at) modelView->transform().SetPosition(at);
     }
 
     void OnClick_OpenShop() {
