@@ -5,7 +5,6 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 
@@ -34,7 +33,7 @@ void FieldOfView::LateUpdate() {
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     dir = DirFromAngle(globalAngle, true);
     ++raysCast_;
-    hit = platform::Physics2D::Raycast(origin_.xy(), dir.xy(), viewRadius, obstacleMask);
+    fan_.Cast(dir.xy(), hit);
     if (hit) return {true, Vec3{hit.point.x, hit.point.y, 0}, hit.distance, globalAngle};
     return {false, origin_ + dir * viewRadius, viewRadius, globalAngle};
 }
@@ -82,6 +81,7 @@ void FieldOfView::DrawFieldOfView() {
     stepCount = static_cast<int>(steps);
     stepAngleSize = viewAngle / stepCount;
     origin_ = transform().position();
+    fan_.Aim(origin_.xy(), viewRadius, obstacleMask);
     // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
     // world up whichever way the character faces.
     const float startAngle = transform().eulerAngles().y - viewAngle / 2;

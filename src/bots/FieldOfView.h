@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/physics/RayFan.h"
 #include "platform/physics/RayHit.h"
 
 namespace platform {
@@ -85,6 +86,7 @@ private:
     void FillMesh();
 
     platform::Vec3 origin_;  // the object's position, taken once per rebuild
+    platform::RayFan fan_;   // every ray of a rebuild starts at origin_ with the same reach
     int raysCast_ = 0;
     bool reportedNoSteps_ = false;
 };

@@ -72,6 +72,7 @@ public:
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
+    friend class RayFan;
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
