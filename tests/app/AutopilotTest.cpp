@@ -63,7 +63,8 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
     for (const Case c : {Case{"", true}, Case{"--decline-revive", false}}) {
         SCOPED_TRACE(c.flags);
         TempDir dir;
-        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 1 ") + c.flags);
+        // A round in which the player dies early, while the zone's countdown still runs.
+        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 42 ") + c.flags);
         const auto decisions = Named(events, "deathDecision");
         ASSERT_FALSE(decisions.empty());
         ASSERT_TRUE(decisions[0]["offer"].get<bool>());  // the first death is offered a revive
