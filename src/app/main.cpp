@@ -96,7 +96,8 @@ int Run(const app::Options& opt) {
 #endif
     game::LoadSounds();
     platform::Audio::SetMuted(opt.mute);
-    platform::Audio::Open(!loop.window);
+    // Muted or headless, nobody listens: SDL's dummy driver, so no sound card is looked for.
+    platform::Audio::Open(!loop.window || opt.mute);
     game::LoadSettings();
     if (loop.window) platform::Haptics::Open();
     if (opt.seed) platform::Random::InitState(*opt.seed);
