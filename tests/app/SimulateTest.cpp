@@ -3,9 +3,6 @@
 // save file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramRun.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileFixture.h"
 
@@ -28,23 +26,15 @@ struct Simulation {
 };
 
 Simulation Simulate(const std::string& args) {
-    const std::string cmd = std::string("'") + MAZERACE_BINARY + "' --headless --simulate --json " +
-                            args + " 2>/dev/null";
+    const TempDir here;
+    const ProgramRun program = RunProgram("--headless --simulate --json " + args, here.path());
     Simulation run;
-    std::FILE* out = popen(cmd.c_str(), "r");
-    if (!out) return run;
-    std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
-    const int status = pclose(out);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-        auto line = nlohmann::json::parse(text.substr(from, end - from));
+    run.code = program.code;
+    for (nlohmann::json& line : ParseJsonLines(program.out)) {
         if (line.value("summary", false))
-            run.summary = line;
+            run.summary = std::move(line);
         else
-            run.rounds.push_back(line);
+            run.rounds.push_back(std::move(line));
     }
     return run;
 }
