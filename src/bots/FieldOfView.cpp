@@ -132,14 +132,11 @@ void FieldOfView::DrawFieldOfView() {
     vertices.resize(vertexCount);
     triangles.resize(static_cast<size_t>(vertexCount - 2) * 3);
     vertices[0] = Vec3{};
-    const platform::Transform& t = transform();
-    for (int k = 0; k < vertexCount - 1; ++k) {
-        vertices[k + 1] = t.InverseTransformPoint(viewPoints[k]);
-        if (k < vertexCount - 2) {
-            triangles[3 * k] = 0;
-            triangles[3 * k + 1] = k + 1;
-            triangles[3 * k + 2] = k + 2;
-        }
+    transform().InverseTransformPoints(viewPoints.data(), vertices.data() + 1, viewPoints.size());
+    for (int k = 0; k < vertexCount - 2; ++k) {
+        triangles[3 * k] = 0;
+        triangles[3 * k + 1] = k + 1;
+        triangles[3 * k + 2] = k + 2;
     }
     FillMesh();
 }

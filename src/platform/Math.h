@@ -95,10 +95,20 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+/// A turn of some degrees counter-clockwise, its cosine and sine taken once for many rotations.
+struct Turn {
+    float c = 1, s = 0;
+};
+inline Turn TurnOf(float degrees) {
+    float r = degrees * kDeg2Rad;
+    return {std::cos(r), std::sin(r)};
+}
+inline Vec2 Rotate(Vec2 v, Turn t) {
+    return {v.x * t.c - v.y * t.s, v.x * t.s + v.y * t.c};
+}
 /// Rotates `v` counter-clockwise by `degrees`.
 inline Vec2 Rotate(Vec2 v, float degrees) {
-    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return Rotate(v, TurnOf(degrees));
 }
 /// Rotation about z that turns local up (0, 1) onto `d`: the game's facing rule.
 inline float FacingAngle(Vec2 d) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Math.h"
@@ -91,6 +92,9 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    /// InverseTransformPoint of `count` points from `world` into `local`, each turn's sine and
+    /// cosine taken once.
+    void InverseTransformPoints(const Vec3* world, Vec3* local, size_t count) const;
     Vec2 TransformDirection(Vec2 local) const;
     Vec2 InverseTransformDirection(Vec2 world) const;
 
