@@ -19,7 +19,10 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/input/Input.h"
 #include "platform/pathfinding/AstarPath.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
@@ -69,6 +72,8 @@ void Autopilot::BeforeFrame() {
         // Nothing to steer (menus, loading, death): lift the thumb and plan afresh later.
         LetGo();
         path_.Clear();
+        scanned_ = false;  // a new level, or the same one revived: walls are looked at afresh
+        chasing_ = false;
         return;
     }
     // The stick took the thumb off (a revive resets the controls): press again.
@@ -77,6 +82,8 @@ void Autopilot::BeforeFrame() {
     auto* grid = astar ? astar->FirstGridGraph() : nullptr;
     const float node = grid ? grid->nodeSize() : 1.0f;
     const Vec2 at = player->transform().position().xy();
+    if (auto* body = player->GetComponent<platform::CircleCollider2D>())
+        bodyRadius_ = body->radius() * std::abs(player->transform().localScale().x);
     if (holder->AbilityButton && TapAbility(at, node)) return;
     Steer(*player, node);
 }
@@ -126,6 +133,12 @@ namespace {
 using platform::pathfinding::GridGraph;
 using platform::pathfinding::GridPoint;
 
+float PathLength(const std::vector<Vec2>& points) {
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += Vec2::Distance(points[i - 1], points[i]);
+    return length;
+}
+
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float len2 = Vec2::Dot(ab, ab);
@@ -146,17 +159,61 @@ void MarkNear(const GridGraph& grid, std::vector<std::uint8_t>& marks, Vec2 a, V
         }
 }
 
+/// Whether `p` lies inside the box of half-size `half` about `centre`, turned so that its x side
+/// lies along `right`, grown by `grow` on every side.
+bool InBox(Vec2 p, Vec2 centre, Vec2 right, Vec2 half, float grow) {
+    const Vec2 d = p - centre;
+    const Vec2 up{-right.y, right.x};
+    return std::abs(Vec2::Dot(d, right)) <= half.x + grow &&
+           std::abs(Vec2::Dot(d, up)) <= half.y + grow;
+}
+
+/// Adds the bit `value` to the nodes inside such a box.
+void MarkBox(const GridGraph& grid, std::vector<std::uint8_t>& marks, Vec2 centre, Vec2 right,
+             Vec2 half, float grow, std::uint8_t value) {
+    const Vec2 up{-right.y, right.x};
+    const Vec2 h{half.x + grow, half.y + grow};
+    const Vec2 span{std::abs(right.x) * h.x + std::abs(up.x) * h.y,
+                    std::abs(right.y) * h.x + std::abs(up.y) * h.y};
+    const auto rect = grid.NodesInBox(centre - span, centre + span);
+    for (int y = rect.yMin; y <= rect.yMax; ++y)
+        for (int x = rect.xMin; x <= rect.xMax; ++x) {
+            if (InBox(grid.NodePosition({x, y}), centre, right, half, grow))
+                marks[static_cast<size_t>(y * grid.width() + x)] |= value;
+        }
+}
+
+/// Distance from `p` to the box `b` (0 inside).
+float BoxDistance(Vec2 p, const platform::Bounds& b) {
+    const Vec2 d{std::max(std::abs(p.x - b.center.x) - b.extents().x, 0.0f),
+                 std::max(std::abs(p.y - b.center.y) - b.extents().y, 0.0f)};
+    return d.Length();
+}
+
 Vec2 Flat(platform::Vec3 v) {
     return {v.x, v.y};
 }
 
-// What lies on a node of the hazard grid, one bit each: a pressure plate; the reach of a trap
-// that a plate can spring (spikes in their wall, a saw's corridor before it runs); a running
-// trap's reach.
-constexpr std::uint8_t kPlate = 1, kSpringable = 2, kRunning = 4;
-// What a step onto such a node costs on top of its length, in node sizes: a plate is worth a
-// long way round, a trap that a plate (anyone's foot) can spring a shorter one.
-constexpr float kPlateCost = 8, kSpringableCost = 2;
+// What lies on a node of the hazard grid, one bit each: a pressure plate under the player's
+// body; the reach of a trap that a plate (anyone's foot) can spring; a running trap's reach;
+// a plate inside the reach of the very trap it springs.
+constexpr std::uint8_t kPlate = 1, kSpringable = 2, kRunning = 4, kDeadly = 8;
+// What a step onto such a node costs on top of its length, in node sizes. A trap springs
+// faster than a body can leave its reach, so its reach is worth a long way round; a plate a
+// shorter one, since the traps it springs reach only their own wall's half of the way; its own
+// trap's plate inside that reach any way round at all.
+constexpr float kPlateCost = 4, kSpringableCost = 12, kDeadlyCost = 400;
+// A running trap blocks the way; only once waiting for it has gone on too long is its reach
+// crossed, at this cost, as late and as little as may be.
+constexpr float kRunningCost = 60;
+// World units kept between the body and a plate: the body follows its way only so closely.
+constexpr float kPlateClearance = 0.12f;
+
+/// The plate that springs `trap`: both hang from the same pivot.
+const game::PressurePlate* PlateOf(const platform::Component& trap) {
+    const platform::SceneObject* pivot = trap.sceneObject().parent();
+    return pivot ? pivot->GetComponentInChildren<game::PressurePlate>() : nullptr;
+}
 
 /// The cheapest way on `grid` from `start` to `goal` where stepping onto a node costs its
 /// length plus `extra(node)`: A* with the octile distance, which never overestimates. Fills
@@ -208,77 +265,162 @@ bool CheapestWay(const GridGraph& grid, GridPoint start, GridPoint goal, Extra&&
 
 }  // namespace
 
-void Autopilot::MarkHazards(const GridGraph& grid) {
-    if (safe_.width() != grid.width() || safe_.depth() != grid.depth() ||
-        safe_.nodeSize() != grid.nodeSize()) {
-        safe_.SetDimensions(grid.width(), grid.depth(), grid.nodeSize());
-        safe_.diagonalMovement = grid.diagonalMovement;
-        safe_.obstacleLayerMask = grid.obstacleLayerMask;
-        safe_.collisionDiameter = grid.collisionDiameter;
+bool Autopilot::BotNear(const game::PressurePlate* plate) const {
+    if (!plate) return false;
+    auto* trigger = plate->GetComponent<platform::Collider2D>();
+    if (!trigger || !trigger->isActiveAndEnabled()) return false;
+    const auto box = trigger->bounds();
+    for (const Vec2 bot : bots_)
+        if (BoxDistance(bot, box) <= settings_.botPlateRange) return true;
+    return false;
+}
+
+void Autopilot::ScanWalls(const GridGraph& grid, float bodyRadius) {
+    // Half the game's node size: a corridor then has a line of nodes along each side wall, and
+    // a trap reaches only the half of the corridor next to its own wall.
+    const float node = 0.5f * grid.nodeSize();
+    safe_.SetDimensions(2 * grid.width(), 2 * grid.depth(), node);
+    safe_.diagonalMovement = grid.diagonalMovement;
+    // Walls only: a trap out at this moment is marked afresh at every plan.
+    std::uint32_t traps = 0;
+    for (game::Saw* saw : platform::FindObjectsOfType<game::Saw>())
+        traps |= 1u << (static_cast<unsigned>(saw->sceneObject().layer) % 32u);
+    for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
+        traps |= 1u << (static_cast<unsigned>(spikes->sceneObject().layer) % 32u);
+    const std::uint32_t walls = grid.obstacleLayerMask & ~traps;
+    const float clearance = bodyRadius + 0.02f;
+    safe_.ScanWith([&](Vec2 centre) {
+        return platform::Physics2D::OverlapCircle(centre, clearance, walls) != nullptr;
+    });
+    open_.resize(static_cast<size_t>(safe_.nodeCount()));
+    for (int y = 0; y < safe_.depth(); ++y)
+        for (int x = 0; x < safe_.width(); ++x)
+            open_[static_cast<size_t>(y * safe_.width() + x)] = safe_.IsWalkable({x, y}) ? 1 : 0;
+    scannedFor_ = {grid.width(), grid.depth()};
+}
+
+void Autopilot::MarkBurst(const game::Saw& saw, Vec2 at, float radius, float grow,
+                          std::uint8_t bit) {
+    // It reaches only into the corridor cell beside the blade, as its probe finds it.
+    const Vec2 probe = at + saw.transform().right();
+    const auto* inside = platform::Physics2D::OverlapBox(probe, {1, 1}, saw.InsideTrapLayerMask);
+    if (!inside) return;
+    const auto box = inside->bounds();
+    const auto rect = safe_.NodesInBox(box.min() - Vec2{grow, grow}, box.max() + Vec2{grow, grow});
+    for (int y = rect.yMin; y <= rect.yMax; ++y)
+        for (int x = rect.xMin; x <= rect.xMax; ++x) {
+            const Vec2 p = safe_.NodePosition({x, y});
+            if (BoxDistance(p, box) <= grow && Vec2::Distance(p, at) <= radius + grow)
+                hazard_[static_cast<size_t>(y * safe_.width() + x)] |= bit;
+        }
+}
+
+template <class InReach>
+void Autopilot::MarkDeadly(const game::PressurePlate* plate, float bodyRadius, InReach&& inReach) {
+    auto* trigger = plate ? plate->GetComponent<platform::Collider2D>() : nullptr;
+    if (!trigger || !trigger->isActiveAndEnabled()) return;
+    const auto box = trigger->bounds();
+    const float grow = bodyRadius + kPlateClearance;
+    const auto rect = safe_.NodesInBox(box.min() - Vec2{grow, grow}, box.max() + Vec2{grow, grow});
+    for (int y = rect.yMin; y <= rect.yMax; ++y)
+        for (int x = rect.xMin; x <= rect.xMax; ++x)
+            if (inReach(safe_.NodePosition({x, y})))
+                hazard_[static_cast<size_t>(y * safe_.width() + x)] |= kDeadly;
+}
+
+void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
+    if (!scanned_ || scannedFor_.x != grid.width() || scannedFor_.y != grid.depth()) {
+        ScanWalls(grid, bodyRadius);
+        scanned_ = true;
     }
-    hazard_.assign(static_cast<size_t>(grid.nodeCount()), 0);
-    const float margin = settings_.trapMargin * grid.nodeSize();
+    hazard_.assign(static_cast<size_t>(safe_.nodeCount()), 0);
+    bots_.clear();
+    for (game::Enemy* bot : platform::FindObjectsOfType<game::Enemy>())
+        bots_.push_back(bot->transform().position().xy());
+    // The body keeps this far from an armed trap's reach, and a little further from a moving one.
+    const float armed = bodyRadius + settings_.trapMargin;
+    const float moving = bodyRadius + settings_.runningMargin;
     for (game::Saw* saw : platform::FindObjectsOfType<game::Saw>()) {
         using Phase = game::Saw::Phase;
         if (saw->phase == Phase::Off) continue;
         const auto& tf = saw->transform();
         const Vec2 at = Flat(tf.position());
-        // Where the blade is still to go: down its corridor, unless it is on its way back. A
-        // saw still in its wall has all of its corridor to come, whenever a plate calls it.
-        Vec2 end = at;
-        if (saw->phase == Phase::Running) end = Flat(saw->startPos) - tf.up() * saw->dist;
-        if (saw->phase == Phase::ComingOut || saw->phase == Phase::Waiting)
-            end = at - tf.up() * saw->dist;
-        const bool running = saw->phase != Phase::Waiting;
-        const float radius = running ? saw->normalSize : 0.5f * grid.nodeSize();
-        MarkNear(grid, hazard_, at, end, radius + margin, running ? kRunning : kSpringable);
+        const Vec2 right = tf.right(), up = tf.up();
+        if (saw->phase == Phase::GoingBack) {
+            const float r = saw->collider ? saw->collider->radius() : saw->normalSize;
+            MarkBurst(*saw, at, r, moving, kRunning);
+            continue;
+        }
+        // The blade's way: out of the wall, then down the corridor; what is left of it once it
+        // runs.
+        Vec2 from = at + right * saw->extendDist;
+        if (saw->phase == Phase::ComingOut) from = Flat(saw->startPos) + right * saw->extendDist;
+        Vec2 to = from - up * saw->dist;
+        if (saw->phase == Phase::Running) {
+            from = at;
+            to = Flat(saw->startPos) - up * saw->dist;
+        }
+        const bool live = saw->phase != Phase::Waiting || BotNear(PlateOf(*saw));
+        const float grow = live ? moving : armed;
+        const std::uint8_t bit = live ? kRunning : kSpringable;
+        MarkNear(safe_, hazard_, from, to, saw->normalSize + grow, bit);
+        // Its plate lies in its first cell, where the blade comes out half a second later.
+        const float firstCell = saw->normalSize + armed;
+        MarkDeadly(PlateOf(*saw), bodyRadius,
+                   [&](Vec2 p) { return SegmentDistance(p, from, from - up * 1.0f) <= firstCell; });
+        // At the end of its run the blade's circle swells as it goes back into the wall.
+        if (saw->extendTime > 0)
+            MarkBurst(*saw, to, 2 * saw->extendDist / saw->extendTime, grow, bit);
     }
     for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>()) {
         if (spikes->phase == game::Spikes::Phase::NotSetUp) continue;
-        // The box the spikes fill when out, turned as they are; out, or able to come out at
-        // the step of a foot on their cell's plate.
+        // The box the spikes fill when out, out now or as soon as a foot finds their plate: a
+        // bot beside the plate is as good as on it.
         const auto& tf = spikes->transform();
-        const Vec2 reach = std::abs(tf.right().x) > 0.5f
-                               ? spikes->normalSize * 0.5f
-                               : Vec2{spikes->normalSize.y, spikes->normalSize.x} * 0.5f;
-        const Vec2 c = Flat(spikes->startPos);
-        const float along = std::min(reach.x, reach.y);
-        const Vec2 axis = reach.x >= reach.y ? Vec2{reach.x - along, 0} : Vec2{0, reach.y - along};
-        MarkNear(grid, hazard_, c - axis, c + axis, along + margin,
-                 spikes->Activated ? kRunning : kSpringable);
+        const game::PressurePlate* plate = PlateOf(*spikes);
+        const bool live = spikes->Activated || BotNear(plate);
+        const Vec2 centre = Flat(spikes->startPos), half = spikes->normalSize * 0.5f;
+        MarkBox(safe_, hazard_, centre, tf.right(), half, live ? moving : armed,
+                live ? kRunning : kSpringable);
+        MarkDeadly(plate, bodyRadius,
+                   [&](Vec2 p) { return InBox(p, centre, tf.right(), half, armed); });
     }
-    // A plate springs a trap on whoever crosses it: off the way, unless there is no other.
+    // A plate springs a trap on whoever crosses it: off the way where that costs little.
     for (game::PressurePlate* plate : platform::FindObjectsOfType<game::PressurePlate>()) {
         auto* trigger = plate->GetComponent<platform::Collider2D>();
         if (!trigger || !trigger->isActiveAndEnabled()) continue;
         const auto box = trigger->bounds();
-        const Vec2 half = box.extents();
-        MarkNear(grid, hazard_, box.center - Vec2{half.x, 0}, box.center + Vec2{half.x, 0},
-                 half.y + 0.5f * grid.nodeSize(), kPlate);
+        MarkBox(safe_, hazard_, box.center, {1, 0}, box.extents(), bodyRadius + kPlateClearance,
+                kPlate);
     }
-    const auto all = platform::pathfinding::GridRect{0, 0, grid.width() - 1, grid.depth() - 1};
-    safe_.SetWalkableWhere(
-        all, [&](GridPoint p) { return grid.IsWalkable(p) && (Hazard(p) & kRunning) == 0; });
+    const auto all = platform::pathfinding::GridRect{0, 0, safe_.width() - 1, safe_.depth() - 1};
+    safe_.SetWalkableWhere(all, [&](GridPoint p) {
+        const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
+        return open_[i] && (hazard_[i] & kRunning) == 0;
+    });
 }
 
 std::uint8_t Autopilot::Hazard(GridPoint p) const {
     return hazard_[static_cast<size_t>(p.y * safe_.width() + p.x)];
 }
 
-bool Autopilot::SearchAround(Vec2 from, Vec2 to) {
+bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     search_.Clear();
     // A goal in a running trap's reach is not moved beside it, as a search moves a blocked end:
     // a coin under a saw waits for the next plan.
-    if (!safe_.IsOnGrid(to) || (Hazard(safe_.NodeAt(to)) & kRunning)) return false;
+    if (!safe_.IsOnGrid(to) || (coin && (Hazard(safe_.NodeAt(to)) & kRunning))) return false;
     auto snap = [&](Vec2 p) -> std::optional<GridPoint> {
         if (safe_.IsOnGrid(p) && safe_.IsWalkable(safe_.NodeAt(p))) return safe_.NodeAt(p);
         return safe_.NearestWalkable(p, 4);
     };
     const auto start = snap(from), goal = snap(to);
     if (!start || !goal) return false;
+    // A coin inside a trap's reach is left there.
+    if (coin && (Hazard(*goal) & (kSpringable | kRunning))) return false;
     const auto extra = [this](GridPoint q) {
         const std::uint8_t h = Hazard(q);
-        return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f);
+        return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f) +
+               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kRunning) ? kRunningCost : 0.0f);
     };
     if (!CheapestWay(safe_, *start, *goal, extra, search_.nodes)) return false;
     search_.found = true;
@@ -301,55 +443,82 @@ void Autopilot::Plan(Vec2 at, float node) {
     GridGraph* grid = astar ? astar->FirstGridGraph() : nullptr;
     if (!grid) return;
     astar->FlushGraphUpdates();
-    MarkHazards(*grid);
+    MarkHazards(*grid, bodyRadius_);
     waiting_ = false;
-    // A coin close by is worth a few steps, when the way to it is short too (not round a wall).
-    const game::Coin* nearest = nullptr;
-    float best = settings_.coinDetour * node;
-    for (game::Coin* coin : platform::FindObjectsOfType<game::Coin>()) {
-        const float d = Vec2::Distance(coin->sceneObject().transform().position().xy(), at);
-        if (d < best) {
-            best = d;
-            nearest = coin;
-        }
-    }
-    if (nearest) {
-        const Vec2 c = nearest->sceneObject().transform().position().xy();
-        if (SearchAround(at, c) &&
-            search_.nodes.size() <= static_cast<size_t>(2 * settings_.coinDetour)) {
-            Adopt(c);
-            return;
-        }
-    }
+    if (ChaseCoin(at, node)) return;
     auto* exit = platform::FindObjectOfType<game::Exit>();
     if (!exit) return;
     const Vec2 e = exit->sceneObject().transform().position().xy();
-    if (SearchAround(at, e)) {
+    if (SearchAround(at, e, false)) {
         framesWaited_ = 0;
         Adopt(e);
         return;
     }
     // Only a running trap stands in the way: wait where the player is, clear of it, for a while
-    // (a saw is through its corridor in seconds; the zone does not wait for ever).
-    const GridPoint here = grid->NodeAt(at);
+    // (spikes are back in a second, a saw through its corridor in seconds; the zone does not
+    // wait for ever).
     const GridGraph& safe = safe_;
-    const bool hereSafe = grid->Contains(here) && safe.IsWalkable(here);
+    const bool hereSafe = safe.IsOnGrid(at) && safe.IsWalkable(safe.NodeAt(at));
     if (framesWaited_ < settings_.waitFrames) {
         if (hereSafe) {
             waiting_ = true;
             path_.Clear();
             return;
         }
-        // Too close to it to wait here: back off to the nearest node clear of it first.
-        if (auto clear = safe.NearestWalkable(at, 8);
-            clear && astar->SearchPath(at, safe.NodePosition(*clear), search_)) {
+        // Inside its reach: back off to the nearest node clear of it first.
+        if (auto clear = safe.NearestWalkable(at, 16);
+            clear && SearchAround(at, safe.NodePosition(*clear), false)) {
             Adopt(safe.NodePosition(*clear));
             return;
         }
     }
-    // A search can fail for a moment (a trap closing the only way, the player brushing a wall
-    // node): then the way found before still leads on.
-    if (astar->SearchPath(at, e, search_)) Adopt(e);
+    // Waited long enough (a bot lingering by a plate, the zone closing): on through the trap's
+    // reach, still round every plate that would spring a trap on the player.
+    safe_.SetWalkableWhere({0, 0, safe_.width() - 1, safe_.depth() - 1}, [&](GridPoint p) {
+        return open_[static_cast<size_t>(p.y * safe_.width() + p.x)] != 0;
+    });
+    if (SearchAround(at, e, false)) Adopt(e);
+}
+
+bool Autopilot::ChaseCoin(Vec2 at, float node) {
+    const float reach = settings_.coinDetour * node;
+    // The coin chosen before is kept while the way to it stays short: choosing afresh at every
+    // plan would swing between a coin round a wall and the way on, and get neither.
+    const auto given = [this](Vec2 c) {
+        for (const Vec2 g : givenUp_)
+            if (Vec2::Distance(g, c) < 0.01f) return true;
+        return false;
+    };
+    std::vector<std::pair<float, Vec2>> near;
+    bool chasedStillThere = false;
+    for (game::Coin* coin : platform::FindObjectsOfType<game::Coin>()) {
+        const Vec2 c = coin->sceneObject().transform().position().xy();
+        if (chasing_ && Vec2::Distance(c, chased_) < 0.01f) chasedStillThere = true;
+        const float d = Vec2::Distance(c, at);
+        if (d < reach && !given(c)) near.push_back({d, c});
+    }
+    if (chasing_ && chasedStillThere) {
+        if (SearchAround(at, chased_, true) && PathLength(search_.vectorPath) <= 3 * reach) {
+            Adopt(chased_);
+            return true;
+        }
+        givenUp_.push_back(chased_);
+    }
+    chasing_ = false;
+    std::sort(near.begin(), near.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, c] : near) {
+        if (given(c)) continue;
+        if (SearchAround(at, c, true) && PathLength(search_.vectorPath) <= 2 * reach) {
+            chasing_ = true;
+            chased_ = c;
+            Adopt(c);
+            return true;
+        }
+        givenUp_.push_back(c);  // round a wall, or in a trap's reach: not worth it
+        break;                  // one search for a coin a plan
+    }
+    return false;
 }
 
 void Autopilot::Adopt(Vec2 target) {
@@ -360,7 +529,15 @@ void Autopilot::Adopt(Vec2 target) {
 
 void Autopilot::Steer(const platform::SceneObject& player, float node) {
     const Vec2 at = player.transform().position().xy();
-    if ((!path_.found && !waiting_) || ++framesSincePlan_ >= settings_.replanFrames ||
+    // A trap sprung or come to rest changes the way at once, not at the next plan.
+    std::uint64_t traps = 0;
+    for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
+        traps = traps * 31 + (spikes->Activated ? 1 : 0);
+    for (game::Saw* saw : platform::FindObjectsOfType<game::Saw>())
+        traps = traps * 31 + static_cast<std::uint64_t>(saw->phase);
+    const bool trapsMoved = traps != trapState_;
+    trapState_ = traps;
+    if (trapsMoved || (!path_.found && !waiting_) || ++framesSincePlan_ >= settings_.replanFrames ||
         (path_.found && waypoint_ >= path_.vectorPath.size())) {
         framesSincePlan_ = 0;
         Plan(at, node);
@@ -383,6 +560,16 @@ void Autopilot::Steer(const platform::SceneObject& player, float node) {
     if (waiting_) {
         ++framesWaited_;
         direction = {};
+    }
+    // A thumb steers against the drift: the body slides on for half a unit once pushed, so
+    // what it carries across the way (or at all, when holding still) is pushed back.
+    if (auto* body = player.GetComponent<platform::Rigidbody2D>()) {
+        const Vec2 v = body->velocity();
+        const Vec2 drift = direction.Length() > 0 ? v - direction * Vec2::Dot(v, direction) : v;
+        if (drift.Length() > 0.2f) {
+            direction = direction - drift * settings_.driftCorrection;
+            if (direction.Length() > 1) direction = direction.Normalized();
+        }
     }
     direction = Unstick(at, direction, node);
     auto* holder = platform::FindObjectOfType<game::PlayerHolder>();

@@ -18,17 +18,25 @@ struct LoopSettings;
 class SceneObject;
 }  // namespace platform
 
+namespace game {
+class PressurePlate;
+class Saw;
+}  // namespace game
+
 namespace app {
 
 struct AutopilotSettings {
-    bool declineRevive = false;  ///< tap "Decline" on the revive offer instead of the advert
-    float coinDetour = 6.0f;     ///< grid nodes: coins this close to the player are taken first
-    float abilityRange = 4.0f;   ///< grid nodes: a bot this close gets the ability
-    int replanFrames = 10;       ///< frames between path searches
-    float trapMargin = 1.5f;     ///< grid nodes kept between the player and a running trap
-    int waitFrames = 90;         ///< longest wait for a running trap to clear the only way
-    int stuckFrames = 45;        ///< frames of pushing without moving half a node: stuck
-    int unstickFrames = 12;      ///< frames pushed sideways to get loose
+    bool declineRevive = false;    ///< tap "Decline" on the revive offer instead of the advert
+    float coinDetour = 6.0f;       ///< grid nodes: coins this close to the player are taken first
+    float abilityRange = 4.0f;     ///< grid nodes: a bot this close gets the ability
+    int replanFrames = 10;         ///< frames between path searches
+    float trapMargin = 0.12f;      ///< world units kept between the body and an armed trap's reach
+    float runningMargin = 0.25f;   ///< world units kept between the body and a running trap
+    float botPlateRange = 1.0f;    ///< world units: a bot this close to a plate may spring it
+    float driftCorrection = 0.6f;  ///< stick pushed against sideways drift, per unit/s of it
+    int waitFrames = 150;          ///< longest wait for a running trap to clear the only way
+    int stuckFrames = 45;          ///< frames of pushing without moving half a node: stuck
+    int unstickFrames = 12;        ///< frames pushed sideways to get loose
 };
 
 class Autopilot {
@@ -47,13 +55,27 @@ public:
 private:
     bool AnswerOffer();
     void Plan(platform::Vec2 at, float node);
-    /// Marks the plates and the traps' reach on the hazard grid, and rebuilds `safe_`: the grid
-    /// less the nodes in a running trap's reach.
-    void MarkHazards(const platform::pathfinding::GridGraph& grid);
+    /// Marks the plates and the traps' reach on the hazard grid, and rebuilds `safe_`: the
+    /// walls' grid less the nodes in a running trap's reach (or one a bot is about to spring).
+    void MarkHazards(const platform::pathfinding::GridGraph& grid, float bodyRadius);
+    /// Builds `safe_` at half the game grid's node size from the walls alone, for a body of
+    /// `bodyRadius`.
+    void ScanWalls(const platform::pathfinding::GridGraph& grid, float bodyRadius);
+    bool BotNear(const game::PressurePlate* plate) const;
+    /// Marks the nodes where the body would stand on `plate` while `inReach(node)` of its trap.
+    template <class InReach>
+    void MarkDeadly(const game::PressurePlate* plate, float bodyRadius, InReach&& inReach);
+    /// Marks the reach of a saw's circle of `radius` about `at` as it goes back into its
+    /// wall, grown by `grow`.
+    void MarkBurst(const game::Saw& saw, platform::Vec2 at, float radius, float grow,
+                   std::uint8_t bit);
     std::uint8_t Hazard(platform::pathfinding::GridPoint p) const;
     /// The cheapest way on `safe_`, where plates and the reach of traps a plate can spring
     /// cost extra steps: round them when that is not much longer. False when there is none.
-    bool SearchAround(platform::Vec2 from, platform::Vec2 to);
+    /// A coin (`coin`) inside a trap's reach is not worth it: false.
+    bool SearchAround(platform::Vec2 from, platform::Vec2 to, bool coin);
+    /// Heads for a coin near the way when one is worth it; false when none is.
+    bool ChaseCoin(platform::Vec2 at, float node);
     void Adopt(platform::Vec2 target);
     void Steer(const platform::SceneObject& player, float node);
     /// The push to give: `direction`, or a sideways one for a few frames once the player has
@@ -70,7 +92,16 @@ private:
     int framesSincePlan_ = 0;
     platform::Vec2 target_;
     platform::pathfinding::GridGraph safe_;
-    std::vector<std::uint8_t> hazard_;  // per node, bits: plate, springable trap, running trap
+    std::vector<std::uint8_t> open_;  // per node of `safe_`: clear of the walls
+    bool scanned_ = false;
+    platform::pathfinding::GridPoint scannedFor_;  // the game grid's size at the scan
+    std::vector<platform::Vec2> bots_;             // where the bots stood at the last plan
+    float bodyRadius_ = 0.25f;
+    std::uint64_t trapState_ = 0;  // what the traps were doing last frame, hashed
+    bool chasing_ = false;
+    platform::Vec2 chased_;                // the coin headed for
+    std::vector<platform::Vec2> givenUp_;  // coins found not worth the way
+    std::vector<std::uint8_t> hazard_;     // per node, bits: plate, springable trap, running trap
     bool waiting_ = false;
     int framesWaited_ = 0;
     platform::Vec2 stuckAt_;

@@ -41,10 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A round's program that has not ended after this much real time is stuck inside a frame (a
-// round stuck in play ends itself after 15 minutes of game time).
-constexpr auto kRealTimeLimit = std::chrono::minutes(10);
-
 fs::path ThisProgram() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -55,6 +51,12 @@ std::optional<fs::path> MakeTempDir(const char* prefix) {
     std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return std::nullopt;
     return fs::path(pattern);
+}
+
+std::string LimitText(std::chrono::milliseconds limit) {
+    const auto ms = limit.count();
+    if (ms % 60000 == 0) return std::to_string(ms / 60000) + " minutes";
+    return std::to_string(ms) + " ms";
 }
 
 /// The last non-empty line a round's program wrote to stderr, to say why it failed.
@@ -75,7 +77,10 @@ struct Running {
 class Simulation {
 public:
     Simulation(const SimulateOptions& o, fs::path home, fs::path scratch)
-        : o_(o), home_(std::move(home)), scratch_(std::move(scratch)), self_(ThisProgram()) {}
+        : o_(o),
+          home_(std::move(home)),
+          scratch_(std::move(scratch)),
+          self_(o.roundProgram.empty() ? ThisProgram() : fs::path(o.roundProgram)) {}
 
     int Run();
 
@@ -150,10 +155,15 @@ RoundRecord Simulation::Collect(int i, int status, bool killed) {
     std::getline(in, text);
     const Json j = Json::parse(text, nullptr, false);
     const bool read = !j.is_discarded() && FromJson(j, r);
+    // What this side asked for, whatever the record says: the report must name the seed that
+    // replays the round.
     r.round = i;
+    r.seed = o_.seed + static_cast<uint64_t>(i);
+    r.difficulty = o_.difficulty;
     const std::string why = LastLine(dir / "stderr.txt");
     if (killed) {
-        r.error = "hang: the round's program ran over 10 minutes of real time and was stopped";
+        r.error = "hang: the round's program ran over " + LimitText(o_.realTimeLimit) +
+                  " of real time and was stopped";
     } else if (WIFSIGNALED(status)) {
         r.error = std::string("crash: ") + strsignal(WTERMSIG(status)) +
                   (why.empty() ? "" : " (" + why + ")");
@@ -277,7 +287,7 @@ int Simulation::Run() {
             done_[static_cast<size_t>(run.round)] = Collect(run.round, status, run.killed);
         } else if (!running_.empty()) {
             for (auto& [id, run] : running_)
-                if (!run.killed && Clock::now() - run.started > kRealTimeLimit) {
+                if (!run.killed && Clock::now() - run.started > o_.realTimeLimit) {
                     kill(id, SIGKILL);
                     run.killed = true;
                 }
@@ -309,7 +319,7 @@ int Simulation::Run() {
 }  // namespace
 
 int RunSimulation(const SimulateOptions& options) {
-    if (ThisProgram().empty()) {
+    if (options.roundProgram.empty() && ThisProgram().empty()) {
         std::fprintf(stderr, "mazerace: cannot find this program to run the rounds\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 // plays the same whatever the job split, and `--rounds 1 --seed S+i` replays it alone. The
 // wallet is carried here instead: each round's gain, in round order, from the profile's wallet,
 // and the final wallet is saved into the data folder at the end.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ struct SimulateOptions {
     int jobs = 1;
     bool declineRevive = false;
     std::string dataDir;  ///< the profile to start from and save into; empty: a temporary one
+    /// The program each round runs in (given the arguments this one would get); empty: this
+    /// program. The tests' stand-ins crash, hang or lie here on purpose.
+    std::string roundProgram;
+    /// Real time a round's program may run before it counts as stuck inside a frame and is
+    /// stopped (a round stuck in play ends itself after 15 minutes of game time).
+    std::chrono::milliseconds realTimeLimit = std::chrono::minutes(10);
 };
 
 /// Plays the rounds, prints one line (or JSON object) per round in round order and a summary

@@ -96,7 +96,8 @@ int Run(const app::Options& opt) {
 #endif
     game::LoadSounds();
     platform::Audio::SetMuted(opt.mute);
-    platform::Audio::Open(!loop.window);
+    // Muted or headless, nobody listens: SDL's dummy driver, so no sound card is looked for.
+    platform::Audio::Open(!loop.window || opt.mute);
     game::LoadSettings();
     if (loop.window) platform::Haptics::Open();
     if (opt.seed) platform::Random::InitState(*opt.seed);
@@ -194,14 +195,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!opt.dumpMaze.empty()) return app::RunDumpMaze(opt);
-    if (opt.simulate)
-        return app::RunSimulation({.rounds = opt.rounds,
-                                   .seed = opt.seed.value_or(1),
-                                   .difficulty = opt.difficulty.value_or(1),
-                                   .character = opt.character,
-                                   .json = opt.json,
-                                   .jobs = opt.jobs,
-                                   .declineRevive = opt.declineRevive,
-                                   .dataDir = opt.dataDir});
+    if (opt.simulate) {
+        app::SimulateOptions simulate;
+        simulate.rounds = opt.rounds;
+        simulate.seed = opt.seed.value_or(1);
+        simulate.difficulty = opt.difficulty.value_or(1);
+        simulate.character = opt.character;
+        simulate.json = opt.json;
+        simulate.jobs = opt.jobs;
+        simulate.declineRevive = opt.declineRevive;
+        simulate.dataDir = opt.dataDir;
+        return app::RunSimulation(simulate);
+    }
     return Run(opt);
 }

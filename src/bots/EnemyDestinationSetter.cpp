@@ -37,7 +37,8 @@ Vec2 EnemyDestinationSetter::SetDestination() {
     MazeGenerator* maze = mazeGenerator.get();
     if (!maze) {
         if (!warnedNoMaze_)
-            platform::Log::Error(
+            // The tutorial's bot walks a room with no maze: expected there, so not an error.
+            platform::Log::Info(
                 "EnemyDestinationSetter: no maze in the scene, "
                 "walking to the centre");
         warnedNoMaze_ = true;

@@ -305,12 +305,13 @@ void BuildShop(SceneObject& menuCanvas) {
     const float ax = f.Get<float>("arrows/x");
     const Vec2 arrowSize = Pair(f, "arrows/size");
     const float arrowFont = f.Get<float>("arrows/fontSize");
-    const float stripY = Pair(f, "strip/position").y;
+    // Beside the name, not the strip: there they would cover the neighbours' pictures.
+    const float ay = f.Get<float>("arrows/y");
     // The right-hand arrow brings the next character in from the right: the strip moves left.
-    auto& right = ButtonWithLabel("RightArrow", shop, platform::anchor::kCenter, {ax, stripY},
+    auto& right = ButtonWithLabel("RightArrow", shop, platform::anchor::kCenter, {ax, ay},
                                   arrowSize, ">", arrowFont);
-    auto& left = ButtonWithLabel("LeftArrow", shop, platform::anchor::kCenter, {-ax, stripY},
-                                 arrowSize, "<", arrowFont);
+    auto& left = ButtonWithLabel("LeftArrow", shop, platform::anchor::kCenter, {-ax, ay}, arrowSize,
+                                 "<", arrowFont);
     right.onClick.AddListener(scroller, [&scroller] { scroller.ScrollLeft(); });
     left.onClick.AddListener(scroller, [&scroller] { scroller.ScrollRight(); });
 

@@ -2,15 +2,13 @@
 // reaches the exit of a small maze, and it takes or turns down the revive offer as told.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramRun.h"
 #include "profile/ProfileFixture.h"
 
 using namespace testing_support;
@@ -19,17 +17,11 @@ namespace {
 
 /// The events of one headless round run with the autopilot, in order.
 std::vector<nlohmann::json> PlayRound(const TempDir& dir, const std::string& args) {
-    const auto log = dir.path() / "events.jsonl";
-    const std::string cmd = std::string("'") + MAZERACE_BINARY +
-                            "' --headless --mute --autopilot --data-dir '" +
-                            (dir.path() / "data").string() + "' --event-log '" + log.string() +
-                            "' " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    std::vector<nlohmann::json> events;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
-    return events;
+    const ProgramRun run =
+        RunProgram("--headless --mute --autopilot --data-dir data --event-log events.jsonl " + args,
+                   dir.path());
+    EXPECT_EQ(run.code, 0) << args << "\n" << run.err;
+    return ReadJsonLines(dir.path() / "events.jsonl");
 }
 
 std::vector<nlohmann::json> Named(const std::vector<nlohmann::json>& events,
@@ -63,7 +55,8 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
     for (const Case c : {Case{"", true}, Case{"--decline-revive", false}}) {
         SCOPED_TRACE(c.flags);
         TempDir dir;
-        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 1 ") + c.flags);
+        // A round in which the player dies early, while the zone's countdown still runs.
+        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 42 ") + c.flags);
         const auto decisions = Named(events, "deathDecision");
         ASSERT_FALSE(decisions.empty());
         ASSERT_TRUE(decisions[0]["offer"].get<bool>());  // the first death is offered a revive

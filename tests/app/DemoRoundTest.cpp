@@ -2,11 +2,10 @@
 // program, and nothing left in their own data folder or wallet.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/ProgramRun.h"
 #include "platform/render/Pixels.h"
 #include "profile/ProfileFixture.h"
 
@@ -19,13 +18,11 @@ TEST(DemoRound, DrawsTheRoundAndLeavesThePlayersSaveAlone) {
     fs::create_directories(home);
     fs::create_directories(scratch);
     // The player's folder as the program finds it with no --data-dir: under XDG_DATA_HOME.
-    const std::string cmd = "cd '" + dir.path().string() +
-                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                            "-u MAZERACE_DATA_DIR HOME='" +
-                            home.string() + "' XDG_DATA_HOME='" + home.string() + "' TMPDIR='" +
-                            scratch.string() + "' '" + MAZERACE_BINARY + "' >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    const ProgramRun run = RunProgram("", dir.path(),
+                                      "-u MAZERACE_DATA_DIR HOME=" + ShellWord(home.string()) +
+                                          " XDG_DATA_HOME=" + ShellWord(home.string()) +
+                                          " TMPDIR=" + ShellWord(scratch.string()));
+    ASSERT_EQ(run.code, 0) << run.err;
     const platform::Pixels picture =
         platform::Pixels::LoadPng((dir.path() / "last-round.png").string());
     EXPECT_EQ(picture.width(), 540);

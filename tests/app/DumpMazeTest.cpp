@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "app/ProgramRun.h"
 #include "profile/ProfileFixture.h"
 
 namespace {
@@ -22,16 +20,12 @@ protected:
     const fs::path dir = temp.path();
 
     int Run(const std::string& args) {
-        const std::string cmd = std::string(MAZERACE_BINARY) + " --headless " + args + " 2>" +
-                                (dir / "stderr").string();
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::RunProgram("--headless " + args, dir).code;
     }
     std::string Dump(const std::string& name, const std::string& args) {
         const fs::path file = dir / name;
         EXPECT_EQ(Run("--dump-maze " + file.string() + " " + args), 0) << args;
-        std::ifstream in(file);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return testing_support::ReadText(file);
     }
 };
 

@@ -2,7 +2,6 @@
 // first start through every screen of a round, and the tutorial to its end.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramRun.h"
 #include "platform/render/Pixels.h"
 #include "profile/ProfileFixture.h"
 
@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::ProgramRun;
+using testing_support::ReadJsonLines;
+using testing_support::RunProgram;
 using testing_support::TempDir;
 
 constexpr double kFrame = 1.0 / 30;  // headless frames; a real window is paced at the same rate
@@ -52,18 +55,14 @@ Played Play(const fs::path& dir, const std::string& args, bool window) {
                                      ? "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
                                            " -s '-screen 0 1280x1024x24' "
                                      : "";
-    const std::string cmd =
-        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-        launcher + "'" + MAZERACE_BINARY + "'" + (window ? "" : " --headless") +
-        " --mute --data-dir data --event-log events.jsonl " + args + " >/dev/null 2>stderr.txt";
     fs::remove(dir / "events.jsonl");
+    const ProgramRun run = RunProgram(std::string(window ? "" : "--headless ") +
+                                          "--mute --data-dir data --event-log events.jsonl " + args,
+                                      dir, "", launcher);
     Played r;
-    const int status = std::system(cmd.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(dir / "stderr.txt");
-    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    std::ifstream log(dir / "events.jsonl");
-    for (std::string line; std::getline(log, line);) r.events.push_back(json::parse(line));
+    r.code = run.code;
+    r.err = run.err;
+    r.events = ReadJsonLines(dir / "events.jsonl");
     return r;
 }
 

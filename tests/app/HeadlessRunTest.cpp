@@ -1,19 +1,20 @@
 // The real program over a data folder: it starts on the main menu and saves as a phone quits.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "app/ProgramRun.h"
 #include "profile/ProfileFixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-int RunGame(const std::filesystem::path& dataDir, int frames) {
-    std::string cmd = std::string("'") + MAZERACE_BINARY + "' --headless --frames " +
-                      std::to_string(frames) + " --data-dir '" + dataDir.string() + "' 2>/dev/null";
-    return std::system(cmd.c_str());
+int RunGame(const TempDir& dir, const std::filesystem::path& dataDir, int frames) {
+    return RunProgram("--headless --frames " + std::to_string(frames) + " --data-dir " +
+                          ShellWord(dataDir.string()),
+                      dir.path())
+        .code;
 }
 
 }  // namespace
@@ -21,12 +22,12 @@ int RunGame(const std::filesystem::path& dataDir, int frames) {
 TEST(HeadlessRun, CreatesTheSaveAndKeepsItAcrossRuns) {
     TempDir dir;
     const auto data = dir.path() / "nested" / "data";
-    ASSERT_EQ(RunGame(data, 3), 0);
+    ASSERT_EQ(RunGame(dir, data, 3), 0);
     EXPECT_EQ(ReadSave(data), Profile(0, 0, {true, false, false, false}));
 
     WriteBytes(data / "PlayerData.aaa",
                game::EncodePlayerData(Profile(44, 3, {true, false, false, true})));
-    ASSERT_EQ(RunGame(data, 3), 0);
+    ASSERT_EQ(RunGame(dir, data, 3), 0);
     EXPECT_EQ(ReadSave(data), Profile(44, 3, {true, false, false, true}));
     EXPECT_TRUE(AsideFiles(data).empty());
 }

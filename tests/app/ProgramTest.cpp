@@ -1,7 +1,6 @@
 // The real program run as a player or a tool would: screenshots, window sizes, bad arguments.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,42 +9,27 @@
 #include <sstream>
 #include <string>
 
+#include "app/ProgramRun.h"
 #include "platform/render/Pixels.h"
+#include "profile/ProfileFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string err;
-};
-
-/// Runs the program with `args` and no display in its environment.
-Outcome Program(const std::string& args) {
-    fs::path err = fs::temp_directory_path() / ("mazerace-err-" + std::to_string(::getpid()));
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                      std::string(MAZERACE_BINARY) + " " + args + " 2>" + err.string() +
-                      " >/dev/null";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    fs::remove(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
-    void TearDown() override { fs::remove(shot); }
-    fs::path shot =
-        fs::temp_directory_path() / ("mazerace-program-" + std::to_string(::getpid()) + ".png");
+    testing_support::ProgramRun Program(const std::string& args) {
+        return testing_support::RunProgram(args, temp.path());
+    }
+    testing_support::TempDir temp;
+    const fs::path shot = temp.path() / "shot.png";
 };
 
 }  // namespace
 
 TEST_F(ProgramTest, Program_HeadlessScreenshotOfTheShowcaseIsAFullPicture) {
-    Outcome r = Program("--headless --showcase --frames 5 --screenshot " + shot.string());
+    auto r = Program("--headless --showcase --frames 5 --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.err;
     platform::Pixels px = platform::Pixels::LoadPng(shot.string());
     ASSERT_EQ(px.width(), 540);
@@ -60,7 +44,7 @@ TEST_F(ProgramTest, Program_HeadlessScreenshotOfTheShowcaseIsAFullPicture) {
 }
 
 TEST_F(ProgramTest, Program_WindowSizeSetsThePictureSize) {
-    Outcome r = Program("--headless --window 300x400 --frames 1 --screenshot " + shot.string());
+    auto r = Program("--headless --window 300x400 --frames 1 --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.err;
     platform::Pixels px = platform::Pixels::LoadPng(shot.string());
     EXPECT_EQ(px.width(), 300);
@@ -68,7 +52,7 @@ TEST_F(ProgramTest, Program_WindowSizeSetsThePictureSize) {
 }
 
 TEST_F(ProgramTest, Program_WithoutADisplaySaysSoAndRunsHeadless) {
-    Outcome r = Program("--frames 2 --screenshot " + shot.string());
+    auto r = Program("--frames 2 --screenshot " + shot.string());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(shot));
@@ -76,14 +60,14 @@ TEST_F(ProgramTest, Program_WithoutADisplaySaysSoAndRunsHeadless) {
 
 TEST_F(ProgramTest, Program_BadArgumentsExitWithCodeTwoAndOneLine) {
     for (const char* args : {"--window 10x10", "--window big", "--frames -3", "--no-such-flag"}) {
-        Outcome r = Program(args);
+        auto r = Program(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
     }
 }
 
 TEST_F(ProgramTest, Program_UnwritableScreenshotFails) {
-    Outcome r = Program("--headless --frames 1 --screenshot /no/such/folder/shot.png");
+    auto r = Program("--headless --frames 1 --screenshot /no/such/folder/shot.png");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
 }
@@ -91,11 +75,9 @@ TEST_F(ProgramTest, Program_UnwritableScreenshotFails) {
 TEST_F(ProgramTest, Program_CommandLineCasesExitCodesAndMessages) {
     // Bad values are refused before anything runs, in a few words; a run that could not do
     // what it was asked for exits 1.
-    const fs::path file =
-        fs::temp_directory_path() / ("mazerace-file-" + std::to_string(::getpid()));
+    const fs::path file = temp.path() / "file";
     std::ofstream(file) << "not a folder";
-    const fs::path fresh =
-        fs::temp_directory_path() / ("mazerace-fresh-" + std::to_string(::getpid())) / "data";
+    const fs::path fresh = temp.path() / "fresh" / "data";
     struct Case {
         std::string args;
         int code;
@@ -121,12 +103,12 @@ TEST_F(ProgramTest, Program_CommandLineCasesExitCodesAndMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        Outcome r = Program(c.args);
+        auto r = Program(c.args);
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.code != 0) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        if (c.code != 0) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
     }
     EXPECT_TRUE(fs::is_directory(fresh));  // made at start, as the save will need it
-    fs::remove(file);
-    fs::remove_all(fresh.parent_path());
 }

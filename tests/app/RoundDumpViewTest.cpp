@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "app/ProgramRun.h"
+#include "profile/ProfileFixture.h"
 
 namespace {
 
@@ -15,21 +16,17 @@ namespace fs = std::filesystem;
 
 class RoundDumpViewTest : public ::testing::Test {
 protected:
-    void TearDown() override { fs::remove_all(dir); }
-
     nlohmann::json Run(int frames) {
-        fs::create_directories(dir);
-        const fs::path dump = dir / "round.json";
-        const std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(MAZERACE_BINARY) +
-            " --headless --difficulty 1 --seed 3 --frames " + std::to_string(frames) +
-            " --data-dir " + dir.string() + " --dump-round " + dump.string() + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dump);
-        return nlohmann::json::parse(in, nullptr, false);
+        const testing_support::ProgramRun run = testing_support::RunProgram(
+            "--headless --difficulty 1 --seed 3 --frames " + std::to_string(frames) +
+                " --data-dir data --dump-round round.json",
+            temp.path());
+        EXPECT_EQ(run.code, 0) << run.err;
+        return nlohmann::json::parse(testing_support::ReadText(temp.path() / "round.json"), nullptr,
+                                     false);
     }
 
-    fs::path dir = fs::temp_directory_path() / ("mazerace-view-" + std::to_string(::getpid()));
+    testing_support::TempDir temp;
 };
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <vector>
+#include "app/ProgramRun.h"
 #include "profile/ProfileFixture.h"
 
 namespace {
@@ -23,10 +23,7 @@ protected:
     const fs::path dir = temp.path();
 
     int Run(const std::string& args) {
-        const std::string cmd = std::string(MAZERACE_BINARY) + " --headless --data-dir " +
-                                (dir / "data").string() + " " + args + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::RunProgram("--headless --data-dir data " + args, dir).code;
     }
 };
 
@@ -49,10 +46,8 @@ TEST_F(RoundEconomyRun, ADeathAtDifficultyZeroEndsOnTheMenuWithNothingPaid) {
     // The zone's countdown is 0 at difficulty 0: the player standing still dies with no offer.
     const fs::path log = dir / "events.jsonl";
     ASSERT_EQ(Run("--seed 1 --difficulty 0 --event-log " + log.string()), 0);
-    std::ifstream in(log);
     std::vector<nlohmann::json> seen;
-    for (std::string line; std::getline(in, line);) {
-        auto e = nlohmann::json::parse(line);
+    for (const nlohmann::json& e : testing_support::ReadJsonLines(log)) {
         const std::string name = e["event"];
         const bool playerDeath = name == "death" && e["who"] == "Player";
         if (name == "scene" || playerDeath || name == "deathDecision" || name == "roundEnd" ||

@@ -3,9 +3,7 @@
 // save file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,10 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramRun.h"
+#include "app/RoundRecord.h"
+#include "app/Simulate.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileFixture.h"
 
 using namespace testing_support;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,23 +30,15 @@ struct Simulation {
 };
 
 Simulation Simulate(const std::string& args) {
-    const std::string cmd = std::string("'") + MAZERACE_BINARY + "' --headless --simulate --json " +
-                            args + " 2>/dev/null";
+    const TempDir here;
+    const ProgramRun program = RunProgram("--headless --simulate --json " + args, here.path());
     Simulation run;
-    std::FILE* out = popen(cmd.c_str(), "r");
-    if (!out) return run;
-    std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
-    const int status = pclose(out);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-        auto line = nlohmann::json::parse(text.substr(from, end - from));
+    run.code = program.code;
+    for (nlohmann::json& line : ParseJsonLines(program.out)) {
         if (line.value("summary", false))
-            run.summary = line;
+            run.summary = std::move(line);
         else
-            run.rounds.push_back(line);
+            run.rounds.push_back(std::move(line));
     }
     return run;
 }
@@ -114,4 +108,68 @@ TEST(Simulate, CarriesTheWalletFromRoundToRoundIntoTheSaveFile) {
     ASSERT_EQ(second.code, 0);
     ExpectChained(second, first.summary["walletEnd"].get<int64_t>());
     EXPECT_EQ(SavedWallet(dir), second.summary["walletEnd"].get<int64_t>());
+}
+
+// What the simulation says when a round's program goes wrong, played by stand-ins for the
+// round's program: each failure is named with its round and seed, the run exits 1, and the
+// round's folder is kept to look at.
+TEST(Simulate, ReportsACrashAHangAndABrokenRoundWithItsSeed) {
+    app::RoundRecord overpaid;
+    overpaid.escaped = true;
+    overpaid.coins = overpaid.coinsByPlayer = 4;
+    overpaid.maxHealth = 30;
+    overpaid.walletAfter = 10;
+    app::Json record = app::ToJson(overpaid);
+    record["savedWallet"] = 10;  // the round's program adds what its save file holds
+    const struct {
+        const char* name;
+        std::string body;  // the stand-in's shell script, after the line that finds its record
+        std::string said;
+    } cases[] = {
+        {"crash", "echo 'the frame went wrong' >&2\nkill -SEGV $$\n",
+         "failed: crash: Segmentation fault (the frame went wrong)"},
+        {"hang", "exec sleep 30\n",
+         "failed: hang: the round's program ran over 300 ms of real time and was stopped"},
+        {"no record", "echo 'no level' >&2\nexit 3\n",
+         "failed: the round wrote no record (exit code 3: no level)"},
+        {"broken economy", "cat > \"$record\" <<'END'\n" + record.dump() + "\nEND\n",
+         "failed: economy: an escape with 4 coins and MaxHealth 30 paid 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path program = dir.path() / "round.sh";
+        std::ofstream(program) << "#!/bin/sh\n"
+                                  "while [ $# -gt 0 ]; do\n"
+                                  "  [ \"$1\" = --round-record ] && record=$2\n"
+                                  "  shift\n"
+                                  "done\n"
+                               << c.body;
+        fs::permissions(program, fs::perms::owner_all);
+        app::SimulateOptions options;
+        options.seed = 7;
+        options.dataDir = (dir.path() / "data").string();
+        fs::create_directories(options.dataDir);
+        options.roundProgram = program.string();
+        options.realTimeLimit = std::chrono::milliseconds(300);
+        options.json = true;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = app::RunSimulation(options);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(err.find("round 0 (seed 7) " + c.said), std::string::npos) << err;
+        EXPECT_NE(err.find("replay it with --rounds 1 --seed 7"), std::string::npos) << err;
+        const auto lines = ParseJsonLines(out);
+        ASSERT_EQ(lines.size(), 2u) << out;
+        EXPECT_NE(lines[0].value("error", "").find(c.said.substr(8)), std::string::npos) << out;
+        EXPECT_EQ(lines[1]["summary"], true);
+        // The round's folder stays, with its log, for whoever looks into it.
+        const size_t kept = err.find("are kept in ");
+        ASSERT_NE(kept, std::string::npos) << err;
+        const fs::path folder = err.substr(kept + 12, err.find('\n', kept) - kept - 12);
+        EXPECT_TRUE(fs::exists(folder / "stderr.txt")) << folder;
+        fs::remove_all(folder.parent_path());
+    }
 }

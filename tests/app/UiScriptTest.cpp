@@ -2,17 +2,14 @@
 // and played by the real program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramRun.h"
 #include "app/UiScript.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileFixture.h"
@@ -23,26 +20,16 @@ namespace fs = std::filesystem;
 using app::ParseUiScript;
 using app::UiAction;
 using testing_support::Profile;
+using testing_support::ProgramRun;
 using testing_support::ReadBytes;
+using testing_support::ReadJsonLines;
+using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-struct Outcome {
-    int code;
-    std::string err;
-};
-
-/// The program headless, with no display in its environment.
-Outcome Program(const std::string& args, const fs::path& dir) {
-    fs::path err = dir / "stderr.txt";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                      std::string(MAZERACE_BINARY) + " --headless " + args + " 2>" + err.string() +
-                      " >/dev/null";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+/// The program headless, run inside `dir`.
+ProgramRun Program(const std::string& args, const fs::path& dir) {
+    return RunProgram("--headless " + args, dir);
 }
 
 void WriteText(const fs::path& p, const std::string& text) {
@@ -118,14 +105,14 @@ TEST(UiScript, ABadLineIsNamedWithItsNumber) {
 TEST(UiScript, Program_ABadLineExitsWithCodeTwoNamingIt) {
     TempDir dir;
     WriteText(dir.path() / "bad.txt", "0.5 click ShopButton\n1 wiggle\n");
-    Outcome r = Program(
+    ProgramRun r = Program(
         "--data-dir " + dir.path().string() + " --ui-script " + (dir.path() / "bad.txt").string(),
         dir.path());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("bad.txt:2: '1 wiggle'"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / game::SaveSystem::kFileName)) << "nothing ran";
 
-    Outcome missing = Program("--ui-script " + (dir.path() / "none.txt").string(), dir.path());
+    ProgramRun missing = Program("--ui-script " + (dir.path() / "none.txt").string(), dir.path());
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
@@ -151,20 +138,20 @@ TEST(UiScript, Program_BuyingInTheShopThroughTheInterface) {
                   "2 click BuyButton\n"
                   "2.5 click BuyButton\n"
                   "3 quit\n");
-        Outcome r = Program("--data-dir " + dir.path().string() + " --ui-script " +
-                                (dir.path() / "buy.txt").string() + " --event-log " +
-                                (dir.path() / "events.jsonl").string() + " --dump-ui " +
-                                (dir.path() / "ui.json").string(),
-                            dir.path());
+        ProgramRun r = Program("--data-dir " + dir.path().string() + " --ui-script " +
+                                   (dir.path() / "buy.txt").string() + " --event-log " +
+                                   (dir.path() / "events.jsonl").string() + " --dump-ui " +
+                                   (dir.path() / "ui.json").string(),
+                               dir.path());
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err.find("Negative Money!!! "), std::string::npos) << r.err;
         EXPECT_EQ(testing_support::ReadSave(dir.path()), c.after);
-        if (c.money == 149) EXPECT_EQ(ReadBytes(save), before) << "the save is as it was";
+        if (c.money == 149) {
+            EXPECT_EQ(ReadBytes(save), before) << "the save is as it was";
+        }
 
-        std::ifstream events(dir.path() / "events.jsonl");
         int clicked = 0, buys = 0, spends = 0;
-        for (std::string line; std::getline(events, line);) {
-            auto e = nlohmann::json::parse(line);
+        for (const nlohmann::json& e : ReadJsonLines(dir.path() / "events.jsonl")) {
             if (e["event"] == "click" && e["clicked"] == true) ++clicked;
             if (e["event"] == "buy") ++buys;
             if (e["event"] == "wallet" && e["call"] == "SpendMoney") ++spends;
@@ -186,7 +173,9 @@ TEST(UiScript, Program_BuyingInTheShopThroughTheInterface) {
         EXPECT_EQ(find("LeftArrow")["visible"], true);
         EXPECT_EQ(find(c.money == 150 ? "ChooseButton" : "BuyButton")["interactable"], true);
         EXPECT_TRUE(find(c.money == 150 ? "BuyButton" : "ChooseButton").is_null());
-        if (c.money == 149) EXPECT_EQ(find("BuyButton")["text"], "150");
+        if (c.money == 149) {
+            EXPECT_EQ(find("BuyButton")["text"], "150");
+        }
         // The menu's own controls are under the shop's panel while it is open.
         EXPECT_EQ(find("Title")["visible"], false);
     }

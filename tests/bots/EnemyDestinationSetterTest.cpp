@@ -147,9 +147,10 @@ TEST_F(Destinations, EnemyDestinationSetter_WithoutAMazeWalksToTheCentre) {
     EXPECT_EQ(setter.SetDestination(), (Vec2{0, 0}));
     EXPECT_EQ(setter.SetDestination(), (Vec2{0, 0}));
     EXPECT_TRUE(g_rangeCalls.empty());
-    int errors = 0;
-    for (const auto& line : capture.lines()) errors += line.level == LogLevel::Error ? 1 : 0;
-    EXPECT_EQ(errors, 1) << "said once, not on every pick";
+    EXPECT_EQ(capture.Count(LogLevel::Info, "no maze in the scene"), 1)
+        << "said once, not on every pick";
+    EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0)
+        << "a room with no maze (the tutorial's) is not an error";
 }
 
 }  // namespace
