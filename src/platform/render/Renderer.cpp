@@ -10,9 +10,10 @@ namespace {
 std::atomic<uint64_t> g_serial{0};
 }
 
-Renderer::Renderer() : serial_(++g_serial) {}
+Renderer::Renderer() : Component(EngineKind::Renderer), serial_(++g_serial) {}
 
-Renderer::Renderer(ShapeTable::Slot& shape) : serial_(++g_serial), shapeSlot_(&shape) {}
+Renderer::Renderer(ShapeTable::Slot& shape)
+    : Component(EngineKind::Renderer), serial_(++g_serial), shapeSlot_(&shape) {}
 
 void Renderer::OnEnable() {
     RenderWorld& world = TheRenderWorld();
