@@ -24,6 +24,26 @@ void FieldOfView::OnEnable() {
     viewMesh = std::make_shared<platform::Mesh>();
     viewMesh->name = "View Mesh";
     viewMeshFilter->mesh = viewMesh;
+    meshBuilt_ = false;
+}
+
+FieldOfView::Shape FieldOfView::ShapeNow(float startAngle) const {
+    const platform::Transform& t = transform();
+    const Vec3 at = t.position();
+    return {viewRadius,
+            viewAngle,
+            meshResolution,
+            edgeDstThreshold,
+            startAngle,
+            edgeResolveIterations,
+            obstacleMask,
+            t.InverseTransformPoint(at + Vec3{1, 0, 0}),
+            t.InverseTransformPoint(at + Vec3{0, 1, 0})};
+}
+
+bool FieldOfView::MeshStillHolds(float startAngle) const {
+    return meshBuilt_ && transform().position() == origin_ && ShapeNow(startAngle) == built_ &&
+           fan_.Unchanged(origin_.xy(), viewRadius, obstacleMask);
 }
 
 void FieldOfView::LateUpdate() {
@@ -60,9 +80,15 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 }
 
 void FieldOfView::DrawFieldOfView() {
+    const float steps = std::round(viewAngle * meshResolution);
+    // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
+    // world up whichever way the character faces.
+    const float startAngle = transform().eulerAngles().y - viewAngle / 2;
+    // Standing still among unchanged walls, the same rays would build the same mesh.
+    if (steps >= 1 && MeshStillHolds(startAngle)) return;
     viewPoints.clear();
     raysCast_ = 0;
-    const float steps = std::round(viewAngle * meshResolution);
+    meshBuilt_ = false;
     if (!(steps >= 1)) {
         // Nothing to divide the sweep into: show nothing rather than divide by zero.
         stepCount = std::isnan(steps) ? 0 : static_cast<int>(std::fmax(steps, -1e9f));
@@ -82,9 +108,9 @@ void FieldOfView::DrawFieldOfView() {
     stepAngleSize = viewAngle / stepCount;
     origin_ = transform().position();
     fan_.Aim(origin_.xy(), viewRadius, obstacleMask);
-    // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
-    // world up whichever way the character faces.
-    const float startAngle = transform().eulerAngles().y - viewAngle / 2;
+    built_ = ShapeNow(startAngle);
+    meshBuilt_ = true;
+    ++rebuilds_;
     const Vec3 none{};
     for (int i = 0; i <= stepCount; ++i) {
         newViewCast = ViewCast(startAngle + stepAngleSize * i);

@@ -146,12 +146,8 @@ void Transform::SetAsFirstSibling() {
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    for (const Transform* t = this; t; t = t->parent()) {
-        Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
-        Vec2 r = mathf::Rotate(scaled, t->localEulerAngles_.z);
-        p = {r.x + t->localPosition_.x, r.y + t->localPosition_.y,
-             p.z * t->localScale_.z + t->localPosition_.z};
-    }
+    for (const Transform* t = this; t; t = t->parent())
+        p = t->ToParent(p, mathf::Turn(t->localEulerAngles_.z));
     return p;
 }
 

@@ -77,12 +77,18 @@ int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint3
 
 RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
     RayHit hit;
+    Raycast(origin, direction, distance, layerMask, hit);
+    return hit;
+}
+
+void PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                           RayHit& hit) {
     impl_->SyncPending();
     float len = direction.Length();
     distance = std::min(distance, kLongestRay);
-    if (!(len > 0) || !(distance > 0)) return hit;
+    if (!(len > 0) || !(distance > 0)) return Impl::ClearHit(hit);
     b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
-    if ((p2 - p1).LengthSquared() <= 0) return hit;
+    if ((p2 - p1).LengthSquared() <= 0) return Impl::ClearHit(hit);
     // Static fixtures through the ray grid of each layer in the mask; the fixtures of bodies
     // one by one. Each candidate is tested against the ray as shortened by the nearest hit so
     // far, as Box2D's own ray cast does.
@@ -125,8 +131,8 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
         reach.upperBound = b2Max(p1, end);
         if (b2TestOverlap(reach, body.box)) cb.Test(body.fixture, input);
     }
-    if (cb.best) impl_->FillHit(hit, cb.best, cb.point, cb.normal, cb.fraction, distance);
-    return hit;
+    if (!cb.best) return Impl::ClearHit(hit);
+    impl_->FillHit(hit, cb.best, cb.point, cb.normal, cb.fraction, distance);
 }
 
 void PhysicsWorld::Impl::FillHit(RayHit& hit, b2Fixture* f, b2Vec2 point, b2Vec2 normal,

@@ -27,10 +27,14 @@ constexpr float kKeySlack = 1e-3f;
 }  // namespace
 
 void RayFan::Aim(Vec2 origin, float distance, uint32_t layerMask) {
-    PhysicsWorld::Impl& impl = *PhysicsWorld::Get().impl_;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    PhysicsWorld::Impl& impl = *world.impl_;
     impl.SyncPending();
+    world_ = &impl;
     origin_ = origin;
     distance_ = std::min(distance, kLongestRay);
+    mask_ = layerMask;
+    changes_ = world.ChangeCount(layerMask);
     gathered_.clear();
     if (distance_ > 0) {
         b2AABB reach;
@@ -60,6 +64,22 @@ void RayFan::Aim(Vec2 origin, float distance, uint32_t layerMask) {
                   [](const Candidate& a, const Candidate& b) { return a.nearest < b.nearest; });
     }
     FileByDirection();
+}
+
+bool RayFan::Unchanged(Vec2 origin, float distance, uint32_t layerMask) const {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    PhysicsWorld::Impl& impl = *world.impl_;
+    impl.SyncPending();
+    if (world_ != &impl || !(origin == origin_) || std::min(distance, kLongestRay) != distance_ ||
+        layerMask != mask_ || world.ChangeCount(layerMask) != changes_)
+        return false;
+    // The count unchanged, every gathered fixture is still there; rays skip colliders being
+    // destroyed or moved off the mask before any sync says so.
+    for (const Candidate& k : gathered_) {
+        const Collider2D* c = ColliderOf(k.fixture);
+        if (!c || c->IsDying() || !InMask(layerMask, c->sceneObject().layer)) return false;
+    }
+    return true;
 }
 
 void RayFan::CoverBins(Candidate& c, float lx, float ly, float ux, float uy) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayHit.h"
 
 class b2Fixture;
@@ -33,6 +34,12 @@ public:
         return result;
     }
 
+    /// Whether aiming again as the last aim did would gather the very same colliders, and
+    /// every ray would answer as before: nothing on the mask has come, gone, moved (bodies
+    /// included) or changed layer as of the last sync, and no gathered collider is being
+    /// destroyed or has left the mask since. False before the first aim.
+    bool Unchanged(Vec2 origin, float distance, uint32_t layerMask) const;
+
     /// Colliders gathered by the last aim (for tests and benchmarks).
     int gathered() const { return static_cast<int>(gathered_.size()); }
 
@@ -50,8 +57,11 @@ private:
     /// Files every gathered collider under the bins it covers, each bin nearest first.
     void FileByDirection();
 
+    const PhysicsWorld::Impl* world_ = nullptr;  // of the last aim, to compare only
     Vec2 origin_;
     float distance_ = 0;
+    uint32_t mask_ = 0;
+    uint64_t changes_ = 0;             // the mask's change count at the last aim
     std::vector<Candidate> gathered_;  // by `nearest`
     std::vector<int> everywhere_;      // gathered, seen in every direction (the origin is inside)
     std::vector<int> binStart_;        // kBins + 1 offsets into binItems_
