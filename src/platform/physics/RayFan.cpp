@@ -117,7 +117,7 @@ void RayFan::FileByDirection() {
     binStart_.assign(kBins + 1, 0);
     for (const Candidate& c : gathered_) {
         if (c.bins >= kBins) continue;
-        for (int k = 0; k < c.bins; ++k) ++binStart_[(c.firstBin + k) % kBins + 1];
+        for (int k = 0; k < c.bins; ++k) ++binStart_[((c.firstBin + k) & (kBins - 1)) + 1];
     }
     for (int b = 0; b < kBins; ++b) binStart_[b + 1] += binStart_[b];
     binItems_.resize(binStart_[kBins]);
@@ -130,7 +130,7 @@ void RayFan::FileByDirection() {
             everywhere_.push_back(i);
             continue;
         }
-        for (int k = 0; k < c.bins; ++k) binItems_[next[(c.firstBin + k) % kBins]++] = i;
+        for (int k = 0; k < c.bins; ++k) binItems_[next[(c.firstBin + k) & (kBins - 1)]++] = i;
     }
 }
 
@@ -165,7 +165,7 @@ void RayFan::Cast(Vec2 direction, RayHit& result) const {
     }
     if (!best) return PhysicsWorld::Impl::ClearHit(result);
     const b2Vec2 point = (1.0f - fraction) * p1 + fraction * p2;
-    PhysicsWorld::Get().impl_->FillHit(result, best, point, normal, fraction, distance_);
+    world_->FillHit(result, best, point, normal, fraction, distance_);
 }
 
 }  // namespace platform

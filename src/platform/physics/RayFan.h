@@ -51,13 +51,13 @@ private:
         int bins;       // kBins: every direction (the box holds the origin, or nearly)
         float lo, hi;   // those directions' keys, lo in [0, 4) and hi above it (maybe past 4)
     };
-    static constexpr int kBins = 128;
+    static constexpr int kBins = 128;  // a power of two: bins wrap by a mask
     /// The bins of the directions that the box (lower x, lower y, upper x, upper y) covers.
     void CoverBins(Candidate& c, float lx, float ly, float ux, float uy) const;
     /// Files every gathered collider under the bins it covers, each bin nearest first.
     void FileByDirection();
 
-    const PhysicsWorld::Impl* world_ = nullptr;  // of the last aim, to compare only
+    PhysicsWorld::Impl* world_ = nullptr;  // of the last aim
     Vec2 origin_;
     float distance_ = 0;
     uint32_t mask_ = 0;
