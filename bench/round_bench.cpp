@@ -75,9 +75,19 @@ RoundTimes PlayRound(uint64_t seed, int difficulty, const fs::path& data) {
     return out;
 }
 
+/// A data folder of this run's own: two runs at once (two checkouts) must not share one.
+fs::path ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mazerace-round-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "round_bench: cannot make a temporary folder\n");
+        std::exit(1);
+    }
+    return pattern;
+}
+
 void BM_WholeRound(benchmark::State& state) {
     const int difficulty = static_cast<int>(state.range(0));
-    const fs::path data = fs::temp_directory_path() / "mazerace-round-bench";
+    const fs::path data = ScratchFolder() / "data";
     std::vector<double> frames;
     int allFrames = 0;
     double realSeconds = 0, pilotSeconds = 0;
@@ -89,7 +99,7 @@ void BM_WholeRound(benchmark::State& state) {
         realSeconds += t.seconds;
         pilotSeconds += t.pilotSeconds;
     }
-    fs::remove_all(data);
+    fs::remove_all(data.parent_path());
     std::sort(frames.begin(), frames.end());
     double sum = 0;
     for (double f : frames) sum += f;
@@ -109,7 +119,7 @@ void BM_WholeRound(benchmark::State& state) {
 /// cost a little, so these rounds are not the ones the speed figures come from.
 void BM_WholeRoundProfile(benchmark::State& state) {
     const int difficulty = static_cast<int>(state.range(0));
-    const fs::path data = fs::temp_directory_path() / "mazerace-round-bench";
+    const fs::path data = ScratchFolder() / "data";
     platform::FrameProfile::Reset();
     platform::FrameProfile::SetEnabled(true);
     int frames = 0;
@@ -117,7 +127,7 @@ void BM_WholeRoundProfile(benchmark::State& state) {
     for (auto _ : state)
         frames += static_cast<int>(PlayRound(seed++, difficulty, data).gameFrames.size());
     platform::FrameProfile::SetEnabled(false);
-    fs::remove_all(data);
+    fs::remove_all(data.parent_path());
     std::vector<std::pair<double, std::string>> buckets;
     for (const auto& [name, seconds] : platform::FrameProfile::Totals())
         buckets.push_back({seconds, name});
