@@ -480,6 +480,12 @@ void Autopilot::Plan(Vec2 at, float node) {
     if (SearchAround(at, e, false)) Adopt(e);
 }
 
+std::vector<Vec2> Autopilot::WayOn(const GridGraph& grid, Vec2 from, Vec2 to, float bodyRadius) {
+    MarkHazards(grid, bodyRadius);
+    if (!SearchAround(from, to, false)) return {};
+    return search_.vectorPath;
+}
+
 bool Autopilot::ChaseCoin(Vec2 at, float node) {
     const float reach = settings_.coinDetour * node;
     // The coin chosen before is kept while the way to it stays short: choosing afresh at every

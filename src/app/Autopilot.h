@@ -52,6 +52,12 @@ public:
     /// Whether the last plan holds still for a running trap to clear the way.
     bool waiting() const { return waiting_; }
 
+    /// The way a body of `bodyRadius` takes from `from` to `to` on the walls of `grid`'s area,
+    /// round the traps, plates and bots as they stand now, as each plan finds it: its corners,
+    /// from `from` to `to`; empty when running traps close every way.
+    std::vector<platform::Vec2> WayOn(const platform::pathfinding::GridGraph& grid,
+                                      platform::Vec2 from, platform::Vec2 to, float bodyRadius);
+
 private:
     bool AnswerOffer();
     void Plan(platform::Vec2 at, float node);
