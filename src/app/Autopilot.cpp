@@ -198,14 +198,16 @@ Vec2 Flat(platform::Vec3 v) {
 // body; the reach of a trap that a plate (anyone's foot) can spring; a running trap's reach;
 // a plate inside the reach of the very trap it springs.
 constexpr std::uint8_t kPlate = 1, kSpringable = 2, kRunning = 4, kDeadly = 8;
+// The reach of a trap whose plate a bot stands by: sprung, as like as not, any moment.
+constexpr std::uint8_t kBotByPlate = 16;
 // What a step onto such a node costs on top of its length, in node sizes. A trap springs
 // faster than a body can leave its reach, so its reach is worth a long way round; a plate a
 // shorter one, since the traps it springs reach only their own wall's half of the way; its own
 // trap's plate inside that reach any way round at all.
 constexpr float kPlateCost = 4, kSpringableCost = 12, kDeadlyCost = 400;
-// A running trap blocks the way; only once waiting for it has gone on too long is its reach
-// crossed, at this cost, as late and as little as may be.
-constexpr float kRunningCost = 60;
+// The reach of a trap a bot is about to spring blocks the way; only once waiting for the bot has
+// gone on too long is it crossed, at this cost, as little as may be. A running trap is never.
+constexpr float kBotByPlateCost = 60;
 // World units kept between the body and a plate: the body follows its way only so closely.
 constexpr float kPlateClearance = 0.12f;
 
@@ -360,9 +362,10 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
             from = at;
             to = Flat(saw->startPos) - up * saw->dist;
         }
-        const bool live = saw->phase != Phase::Waiting || BotNear(PlateOf(*saw));
+        const bool running = saw->phase != Phase::Waiting;
+        const bool live = running || BotNear(PlateOf(*saw));
         const float grow = live ? moving : armed;
-        const std::uint8_t bit = live ? kRunning : kSpringable;
+        const std::uint8_t bit = running ? kRunning : live ? kBotByPlate : kSpringable;
         MarkNear(safe_, hazard_, from, to, saw->normalSize + grow, bit);
         // Its plate lies in its first cell, where the blade comes out half a second later.
         const float firstCell = saw->normalSize + armed;
@@ -381,7 +384,9 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
         const bool live = spikes->Activated || BotNear(plate);
         const Vec2 centre = Flat(spikes->startPos), half = spikes->normalSize * 0.5f;
         MarkBox(safe_, hazard_, centre, tf.right(), half, live ? moving : armed,
-                live ? kRunning : kSpringable);
+                spikes->Activated ? kRunning
+                : live            ? kBotByPlate
+                                  : kSpringable);
         MarkDeadly(plate, bodyRadius,
                    [&](Vec2 p) { return InBox(p, centre, tf.right(), half, armed); });
     }
@@ -396,7 +401,7 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
     const auto all = platform::pathfinding::GridRect{0, 0, safe_.width() - 1, safe_.depth() - 1};
     safe_.SetWalkableWhere(all, [&](GridPoint p) {
         const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
-        return open_[i] && (hazard_[i] & kRunning) == 0;
+        return open_[i] && (hazard_[i] & (kRunning | kBotByPlate)) == 0;
     });
 }
 
@@ -408,7 +413,8 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     search_.Clear();
     // A goal in a running trap's reach is not moved beside it, as a search moves a blocked end:
     // a coin under a saw waits for the next plan.
-    if (!safe_.IsOnGrid(to) || (coin && (Hazard(safe_.NodeAt(to)) & kRunning))) return false;
+    if (!safe_.IsOnGrid(to) || (coin && (Hazard(safe_.NodeAt(to)) & (kRunning | kBotByPlate))))
+        return false;
     auto snap = [&](Vec2 p) -> std::optional<GridPoint> {
         if (safe_.IsOnGrid(p) && safe_.IsWalkable(safe_.NodeAt(p))) return safe_.NodeAt(p);
         return safe_.NearestWalkable(p, 4);
@@ -416,11 +422,11 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     const auto start = snap(from), goal = snap(to);
     if (!start || !goal) return false;
     // A coin inside a trap's reach is left there.
-    if (coin && (Hazard(*goal) & (kSpringable | kRunning))) return false;
+    if (coin && (Hazard(*goal) & (kSpringable | kRunning | kBotByPlate))) return false;
     const auto extra = [this](GridPoint q) {
         const std::uint8_t h = Hazard(q);
         return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f) +
-               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kRunning) ? kRunningCost : 0.0f);
+               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kBotByPlate) ? kBotByPlateCost : 0.0f);
     };
     if (!CheapestWay(safe_, *start, *goal, extra, search_.nodes)) return false;
     search_.found = true;
@@ -454,17 +460,11 @@ void Autopilot::Plan(Vec2 at, float node) {
         Adopt(e);
         return;
     }
-    // Only a running trap stands in the way: wait where the player is, clear of it, for a while
-    // (spikes are back in a second, a saw through its corridor in seconds; the zone does not
-    // wait for ever).
+    // Only a trap stands in the way: wait clear of it (spikes are back in a second, a saw
+    // through its corridor in seconds), and not for ever for a bot by a plate.
     const GridGraph& safe = safe_;
     const bool hereSafe = safe.IsOnGrid(at) && safe.IsWalkable(safe.NodeAt(at));
-    if (framesWaited_ < settings_.waitFrames) {
-        if (hereSafe) {
-            waiting_ = true;
-            path_.Clear();
-            return;
-        }
+    if (!hereSafe) {
         // Inside its reach: back off to the nearest node clear of it first.
         if (auto clear = safe.NearestWalkable(at, 16);
             clear && SearchAround(at, safe.NodePosition(*clear), false)) {
@@ -472,12 +472,24 @@ void Autopilot::Plan(Vec2 at, float node) {
             return;
         }
     }
-    // Waited long enough (a bot lingering by a plate, the zone closing): on through the trap's
-    // reach, still round every plate that would spring a trap on the player.
+    if (framesWaited_ < settings_.waitFrames) {
+        waiting_ = true;
+        path_.Clear();
+        return;
+    }
+    // Waited long enough for a bot lingering by a plate: on past it, still round every plate
+    // that would spring a trap on the player. A trap that runs is waited for still: it is
+    // through in seconds.
     safe_.SetWalkableWhere({0, 0, safe_.width() - 1, safe_.depth() - 1}, [&](GridPoint p) {
-        return open_[static_cast<size_t>(p.y * safe_.width() + p.x)] != 0;
+        const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
+        return open_[i] != 0 && (hazard_[i] & kRunning) == 0;
     });
-    if (SearchAround(at, e, false)) Adopt(e);
+    if (SearchAround(at, e, false)) {
+        Adopt(e);
+        return;
+    }
+    waiting_ = true;
+    path_.Clear();
 }
 
 std::vector<Vec2> Autopilot::WayOn(const GridGraph& grid, Vec2 from, Vec2 to, float bodyRadius) {

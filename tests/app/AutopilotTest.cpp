@@ -63,7 +63,7 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
         SCOPED_TRACE(c.flags);
         TempDir dir;
         // A round in which the player dies early, while the zone's countdown still runs.
-        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 42 ") + c.flags);
+        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 41 ") + c.flags);
         const auto decisions = Named(events, "deathDecision");
         ASSERT_FALSE(decisions.empty());
         ASSERT_TRUE(decisions[0]["offer"].get<bool>());  // the first death is offered a revive
