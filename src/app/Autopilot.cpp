@@ -290,14 +290,23 @@ void Autopilot::ScanWalls(const GridGraph& grid, float bodyRadius) {
     for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
         traps |= 1u << (static_cast<unsigned>(spikes->sceneObject().layer) % 32u);
     const std::uint32_t walls = grid.obstacleLayerMask & ~traps;
+    // Each wall is laid on the grid grown by the body's clearance, once a level: one query of
+    // the physics world, not one per node.
     const float clearance = bodyRadius + 0.02f;
-    safe_.ScanWith([&](Vec2 centre) {
-        return platform::Physics2D::OverlapCircle(centre, clearance, walls) != nullptr;
-    });
-    open_.resize(static_cast<size_t>(safe_.nodeCount()));
-    for (int y = 0; y < safe_.depth(); ++y)
-        for (int x = 0; x < safe_.width(); ++x)
-            open_[static_cast<size_t>(y * safe_.width() + x)] = safe_.IsWalkable({x, y}) ? 1 : 0;
+    const int w = safe_.width();
+    open_.assign(static_cast<size_t>(safe_.nodeCount()), 1);
+    std::vector<platform::Collider2D*> found;
+    const Vec2 area{static_cast<float>(w) * node, static_cast<float>(safe_.depth()) * node};
+    platform::Physics2D::OverlapBoxAll({0, 0}, area + Vec2{1, 1}, found, walls);
+    for (const platform::Collider2D* wall : found) {
+        const auto box = wall->bounds();
+        const Vec2 grow{clearance, clearance};
+        const auto rect = safe_.NodesInBox(box.min() - grow, box.max() + grow);
+        for (int y = rect.yMin; y <= rect.yMax; ++y)
+            for (int x = rect.xMin; x <= rect.xMax; ++x)
+                if (BoxDistance(safe_.NodePosition({x, y}), box) < clearance)
+                    open_[static_cast<size_t>(y * w + x)] = 0;
+    }
     scannedFor_ = {grid.width(), grid.depth()};
 }
 
@@ -548,11 +557,15 @@ void Autopilot::Adopt(Vec2 target) {
 void Autopilot::Steer(const platform::SceneObject& player, float node) {
     const Vec2 at = player.transform().position().xy();
     // A trap sprung or come to rest changes the way at once, not at the next plan.
+    // Only those near enough to matter before the next plan.
     std::uint64_t traps = 0;
+    const float near = settings_.trapWatchRange;
     for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
-        traps = traps * 31 + (spikes->Activated ? 1 : 0);
+        if (Vec2::Distance(Flat(spikes->startPos), at) < near)
+            traps = traps * 31 + (spikes->Activated ? 2 : 1);
     for (game::Saw* saw : platform::FindObjectsOfType<game::Saw>())
-        traps = traps * 31 + static_cast<std::uint64_t>(saw->phase);
+        if (Vec2::Distance(Flat(saw->transform().position()), at) < near + saw->dist)
+            traps = traps * 31 + static_cast<std::uint64_t>(saw->phase) + 1;
     const bool trapsMoved = traps != trapState_;
     trapState_ = traps;
     if (trapsMoved || (!path_.found && !waiting_) || ++framesSincePlan_ >= settings_.replanFrames ||

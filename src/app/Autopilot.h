@@ -30,6 +30,7 @@ struct AutopilotSettings {
     float coinDetour = 6.0f;       ///< grid nodes: coins this close to the player are taken first
     float abilityRange = 4.0f;     ///< grid nodes: a bot this close gets the ability
     int replanFrames = 10;         ///< frames between path searches
+    float trapWatchRange = 4.0f;   ///< world units: a trap this near springing or resting replans
     float trapMargin = 0.12f;      ///< world units kept between the body and an armed trap's reach
     float runningMargin = 0.25f;   ///< world units kept between the body and a running trap
     float botPlateRange = 1.0f;    ///< world units: a bot this close to a plate may spring it

@@ -173,10 +173,14 @@ TEST_P(AutopilotSpikeWayTest, KeepsOutOfTheSpikesReachAndOffTheirPlate) {
     EXPECT_EQ(way.back(), (Vec2{2.5f, -0.4f}));
     for (const Vec2 p : Along(way)) {
         // Out, the spikes reach from the wall up to the cell's middle line, 0.8 either side.
-        if (std::abs(p.x) < 0.8f + kBody) ASSERT_GT(p.y, kBody + 0.05f) << p.x << "," << p.y;
+        if (std::abs(p.x) < 0.8f + kBody) {
+            ASSERT_GT(p.y, kBody + 0.05f) << p.x << "," << p.y;
+        }
         const Vec2 gap{std::max(std::abs(p.x - c.plate.x) - 0.35f, 0.0f),
                        std::max(std::abs(p.y - c.plate.y) - 0.35f, 0.0f)};
-        if (c.offPlate) ASSERT_GT(gap.Length(), kBody) << p.x << "," << p.y;
+        if (c.offPlate) {
+            ASSERT_GT(gap.Length(), kBody) << p.x << "," << p.y;
+        }
     }
 }
 
