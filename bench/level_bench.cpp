@@ -137,6 +137,39 @@ void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// The frame that leaves a round at difficulty 4 for the results, ten seconds after the level
+/// is ready (bots out, traps running): the whole game scene comes down in it.
+void BM_GameSceneUnloadsAtDifficulty4(benchmark::State& state) {
+    std::vector<double> leaving;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<platform::Engine>();
+        platform::Random::InitState(2024);
+        game::TheRoundSetup() = game::RoundSetup{};
+        game::TheRoundSetup().difficulty = 4;
+        game::RegisterScenes();
+        platform::SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        platform::SceneManager::LoadSceneImmediately(game::kGameScene);
+        bool ready = false;
+        if (auto* activator = platform::FindObjectOfType<game::MazeActivator>())
+            activator->MazeActivationFinished.AddListener([&ready] { ready = true; });
+        for (int f = 0; !ready && f < 10000; ++f) engine->Step(kDt);
+        for (int f = 0; f < 300; ++f) engine->Step(kDt);
+        platform::SceneManager::LoadScene(game::kResultsScene);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        engine->Step(kDt);
+        leaving.push_back(Ms(t0, Clock::now()));
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    std::sort(leaving.begin(), leaving.end());
+    state.counters["medianLeaveMs"] = leaving[leaving.size() / 2];
+    state.counters["worstLeaveMs"] = leaving.back();
+}
+BENCHMARK(BM_GameSceneUnloadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(9);
+
 /// A ready 24 x 24 level with its grid scanned: the mean frame with every saw running against
 /// the same frames with none, over the run phase.
 void BM_EverySawRunningAtOnce(benchmark::State& state) {

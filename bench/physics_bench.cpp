@@ -11,6 +11,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayFan.h"
 #include "platform/physics/Rigidbody2D.h"
 
 using namespace platform;
@@ -147,6 +148,36 @@ void BM_ViewConeRay(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ViewConeRay);
+
+/// The view cone's sweep through a fan: one aim at a cell centre, then 181 rays 2 degrees apart
+/// (compare 181 x BM_ViewConeRay).
+void BM_ViewConeFan(benchmark::State& state) {
+    Engine engine;
+    BuildMaze();
+    engine.StepFrames(5, 0.02);
+    RayFan fan;
+    RayHit hit;
+    auto sweep = [&](int i) {
+        const Vec2 from = CellCentre(i % kCells, (i / kCells) % kCells) + Vec2{0.3f, -0.2f};
+        fan.Aim(from, 6, 1u << kWalls);
+        for (int k = 0; k <= 180; ++k) {
+            fan.Cast(mathf::Rotate({0, 1}, 2.f * k), hit);
+            benchmark::DoNotOptimize(hit.distance);
+        }
+    };
+    for (int i = 0; i < kCells * kCells; ++i) sweep(i);  // storage grown everywhere once
+    long allocs = 0;
+    int i = 0;
+    for (auto _ : state) {
+        long before = bench::Allocations();
+        sweep(i++);
+        allocs += bench::Allocations() - before;
+    }
+    state.counters["allocs_per_fan"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["gathered"] = fan.gathered();
+}
+BENCHMARK(BM_ViewConeFan)->Unit(benchmark::kMicrosecond);
 
 void BM_TrapProbeOverlapBox(benchmark::State& state) {
     RunQuery(state, [&](int i) {

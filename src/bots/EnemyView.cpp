@@ -35,7 +35,7 @@ void EnemyView::PhysicsStep() {
     const Vec2 origin = transform().position().xy();
     for (int i = 0; i < kSlots; ++i) {
         const Vec2 dir = Direction(i);
-        views[i] = platform::Physics2D::Raycast(origin, dir, distance, ObjectsLayerMask);
+        platform::Physics2D::Raycast(origin, dir, distance, ObjectsLayerMask, views[i]);
         if (debugView) {
             debugLines[i] =
                 views[i].hit

@@ -5,7 +5,6 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 
@@ -25,6 +24,26 @@ void FieldOfView::OnEnable() {
     viewMesh = std::make_shared<platform::Mesh>();
     viewMesh->name = "View Mesh";
     viewMeshFilter->mesh = viewMesh;
+    meshBuilt_ = false;
+}
+
+FieldOfView::Shape FieldOfView::ShapeNow(float startAngle) const {
+    const platform::Transform& t = transform();
+    const Vec3 at = t.position();
+    return {viewRadius,
+            viewAngle,
+            meshResolution,
+            edgeDstThreshold,
+            startAngle,
+            edgeResolveIterations,
+            obstacleMask,
+            t.InverseTransformPoint(at + Vec3{1, 0, 0}),
+            t.InverseTransformPoint(at + Vec3{0, 1, 0})};
+}
+
+bool FieldOfView::MeshStillHolds(float startAngle) const {
+    return meshBuilt_ && transform().position() == origin_ && ShapeNow(startAngle) == built_ &&
+           fan_.Unchanged(origin_.xy(), viewRadius, obstacleMask);
 }
 
 void FieldOfView::LateUpdate() {
@@ -34,7 +53,7 @@ void FieldOfView::LateUpdate() {
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     dir = DirFromAngle(globalAngle, true);
     ++raysCast_;
-    hit = platform::Physics2D::Raycast(origin_.xy(), dir.xy(), viewRadius, obstacleMask);
+    fan_.Cast(dir.xy(), hit);
     if (hit) return {true, Vec3{hit.point.x, hit.point.y, 0}, hit.distance, globalAngle};
     return {false, origin_ + dir * viewRadius, viewRadius, globalAngle};
 }
@@ -61,9 +80,15 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
 }
 
 void FieldOfView::DrawFieldOfView() {
+    const float steps = std::round(viewAngle * meshResolution);
+    // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
+    // world up whichever way the character faces.
+    const float startAngle = transform().eulerAngles().y - viewAngle / 2;
+    // Standing still among unchanged walls, the same rays would build the same mesh.
+    if (steps >= 1 && MeshStillHolds(startAngle)) return;
     viewPoints.clear();
     raysCast_ = 0;
-    const float steps = std::round(viewAngle * meshResolution);
+    meshBuilt_ = false;
     if (!(steps >= 1)) {
         // Nothing to divide the sweep into: show nothing rather than divide by zero.
         stepCount = std::isnan(steps) ? 0 : static_cast<int>(std::fmax(steps, -1e9f));
@@ -82,9 +107,10 @@ void FieldOfView::DrawFieldOfView() {
     stepCount = static_cast<int>(steps);
     stepAngleSize = viewAngle / stepCount;
     origin_ = transform().position();
-    // The y turn is 0 for anything turned only in the plane of play: the sweep stays centred on
-    // world up whichever way the character faces.
-    const float startAngle = transform().eulerAngles().y - viewAngle / 2;
+    fan_.Aim(origin_.xy(), viewRadius, obstacleMask);
+    built_ = ShapeNow(startAngle);
+    meshBuilt_ = true;
+    ++rebuilds_;
     const Vec3 none{};
     for (int i = 0; i <= stepCount; ++i) {
         newViewCast = ViewCast(startAngle + stepAngleSize * i);
@@ -106,14 +132,11 @@ void FieldOfView::DrawFieldOfView() {
     vertices.resize(vertexCount);
     triangles.resize(static_cast<size_t>(vertexCount - 2) * 3);
     vertices[0] = Vec3{};
-    const platform::Transform& t = transform();
-    for (int k = 0; k < vertexCount - 1; ++k) {
-        vertices[k + 1] = t.InverseTransformPoint(viewPoints[k]);
-        if (k < vertexCount - 2) {
-            triangles[3 * k] = 0;
-            triangles[3 * k + 1] = k + 1;
-            triangles[3 * k + 2] = k + 2;
-        }
+    transform().InverseTransformPoints(viewPoints.data(), vertices.data() + 1, viewPoints.size());
+    for (int k = 0; k < vertexCount - 2; ++k) {
+        triangles[3 * k] = 0;
+        triangles[3 * k + 1] = k + 1;
+        triangles[3 * k + 2] = k + 2;
     }
     FillMesh();
 }

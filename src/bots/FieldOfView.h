@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/physics/RayFan.h"
 #include "platform/physics/RayHit.h"
 
 namespace platform {
@@ -71,8 +72,11 @@ public:
     /// `angleIsGlobal`, the object's z rotation is added to the angle first.
     platform::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
 
-    /// Rays cast by the last rebuild: the sweep's plus the edge searches'.
+    /// Rays cast by the rebuild that made the current mesh: the sweep's plus the edge searches'.
     int raysCast() const { return raysCast_; }
+    /// Meshes built since start. A frame in which nothing that shapes the mesh has changed
+    /// (the character, these values, the obstacles in reach) keeps the last one and adds none.
+    uint64_t rebuilds() const { return rebuilds_; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -84,7 +88,23 @@ private:
     /// Hands the rebuilt vertices and triangles to the mesh.
     void FillMesh();
 
+    /// Whether the mesh of the last rebuild is still the one a rebuild would make now.
+    bool MeshStillHolds(float startAngle) const;
+
     platform::Vec3 origin_;  // the object's position, taken once per rebuild
+    platform::RayFan fan_;   // every ray of a rebuild starts at origin_ with the same reach
+    // What shaped the last rebuilt mesh, besides the obstacles the fan watches.
+    struct Shape {
+        float viewRadius, viewAngle, meshResolution, edgeDstThreshold, startAngle;
+        int edgeResolveIterations;
+        uint32_t obstacleMask;
+        platform::Vec3 localX, localY;  // world unit steps from origin_ in local space
+        bool operator==(const Shape&) const = default;
+    };
+    Shape ShapeNow(float startAngle) const;
+    Shape built_{};
+    bool meshBuilt_ = false;  // built_ and the mesh belong together
+    uint64_t rebuilds_ = 0;
     int raysCast_ = 0;
     bool reportedNoSteps_ = false;
 };

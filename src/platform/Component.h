@@ -13,6 +13,11 @@ class Collider2D;
 /// Per-frame hooks a component type overrides; the frame loop calls only those.
 enum class FrameHook { PhysicsStep, Update, LateUpdate, ImmediateGui, Count };
 
+/// The engine's own component families that its watchers look for among an object's
+/// components whenever the object moves: telling them by this tag costs nothing, where a
+/// dynamic_cast per component per move cost more than the move.
+enum class EngineKind : unsigned char { Other, Renderer, Collider2D, Rigidbody2D };
+
 /// Base of every behaviour. The engine calls the virtual hooks at fixed points of the frame
 /// (see Engine.h); all of them are empty by default. Override hooks as public members:
 /// AddComponent reads which per-frame hooks a type overrides, so that the frame loop skips
@@ -21,6 +26,9 @@ class Component : public Tracked {
 public:
     Component() = default;
     ~Component() override;
+
+    /// Which engine family this component belongs to (set by the family's base class).
+    EngineKind engineKind() const { return kind_; }
 
     /// The owning object; valid for the component's whole life (not inside the constructor).
     SceneObject& sceneObject() const { return *owner_; }
@@ -41,6 +49,10 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+protected:
+    explicit Component(EngineKind kind) : kind_(kind) {}
+
+public:
     // Engine calls.
     virtual void OnCreate() {}  ///< once, when the object is first active
     virtual void OnEnable() {}
@@ -78,6 +90,7 @@ private:
     int typeSlot_ = -1;     // index in that list
     int hookSlots_[static_cast<int>(FrameHook::Count)] = {-1, -1, -1, -1};
     unsigned hooks_ = 0;  // bit per FrameHook the concrete type overrides
+    EngineKind kind_ = EngineKind::Other;
     int routineCount_ = 0;
 };
 

@@ -34,6 +34,11 @@ static bool Runs(const Component* c) {
     return c && c->isActiveAndEnabled() && !c->IsDying();
 }
 
+size_t Engine::NextQueryKey() {
+    static size_t next = 0;
+    return next++;
+}
+
 Engine::Engine()
     : survivors_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       active_(std::make_unique<Scene>("Untitled", -1)) {

@@ -11,6 +11,8 @@
 //   5. LateUpdate, Subsystem::AfterLateUpdate (visibility), OnImmediateGui, Subsystem::Render;
 //   6. deferred destroys, then a pending scene load.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -200,21 +202,32 @@ private:
     struct TypeList {
         std::type_index type;
         std::vector<Component*> items;  // null: unregistered, until compaction
-        std::vector<std::pair<std::type_index, bool>> isA;
+        // By QueryKey of the type asked about: 0 not learnt yet, 1 no, 2 yes. A look-up by
+        // number: comparing type_index names (a strcmp each) over every list cost more than
+        // the search it served.
+        std::vector<uint8_t> isA;
     };
     std::vector<TypeList> typeLists_;
     template <class T>
     bool ListIsA(TypeList& list);
+    static size_t NextQueryKey();
+    /// A small number for each type ever looked up, given the first time it is asked for.
+    template <class T>
+    static size_t QueryKey() {
+        static const size_t key = NextQueryKey();
+        return key;
+    }
 };
 
 template <class T>
 bool Engine::ListIsA(TypeList& list) {
-    for (auto& [type, yes] : list.isA)
-        if (type == typeid(T)) return yes;
+    const size_t key = QueryKey<T>();
+    if (key < list.isA.size() && list.isA[key] != 0) return list.isA[key] == 2;
     for (Component* c : list.items)
         if (c) {
-            bool yes = dynamic_cast<T*>(c) != nullptr;
-            list.isA.emplace_back(typeid(T), yes);
+            const bool yes = dynamic_cast<T*>(c) != nullptr;
+            if (list.isA.size() <= key) list.isA.resize(key + 1, 0);
+            list.isA[key] = yes ? 2 : 1;
             return yes;
         }
     return false;  // nothing in it to find; asked again once it has members

@@ -146,22 +146,30 @@ void Transform::SetAsFirstSibling() {
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    for (const Transform* t = this; t; t = t->parent()) {
-        Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
-        Vec2 r = mathf::Rotate(scaled, t->localEulerAngles_.z);
-        p = {r.x + t->localPosition_.x, r.y + t->localPosition_.y,
-             p.z * t->localScale_.z + t->localPosition_.z};
-    }
+    for (const Transform* t = this; t; t = t->parent())
+        p = t->ToParent(p, mathf::Turn(t->localEulerAngles_.z));
     return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
-    Vec2 d =
-        mathf::Rotate(Vec2{p.x - localPosition_.x, p.y - localPosition_.y}, -localEulerAngles_.z);
+    Vec3 local;
+    InverseTransformPoints(&world, &local, 1);
+    return local;
+}
+
+void Transform::InverseTransformPoints(const Vec3* world, Vec3* local, size_t count) const {
+    if (parent())
+        parent()->InverseTransformPoints(world, local, count);
+    else
+        std::copy(world, world + count, local);
+    const mathf::Turn back(-localEulerAngles_.z);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-    return {div(d.x, localScale_.x), div(d.y, localScale_.y),
-            div(p.z - localPosition_.z, localScale_.z)};
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 p = local[i];
+        Vec2 d = back.Apply({p.x - localPosition_.x, p.y - localPosition_.y});
+        local[i] = {div(d.x, localScale_.x), div(d.y, localScale_.y),
+                    div(p.z - localPosition_.z, localScale_.z)};
+    }
 }
 
 Vec2 Transform::TransformDirection(Vec2 local) const {

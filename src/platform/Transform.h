@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Math.h"
@@ -90,12 +91,26 @@ public:
     void SetUp(Vec2 direction) { SetRotationZ(mathf::FacingAngle(direction)); }
 
     Vec3 TransformPoint(Vec3 local) const;
+    /// Calls `f(world point)` for each of `count` local points, exactly as TransformPoint maps
+    /// them, with each level's turn worked out once rather than per point.
+    template <class F>
+    void TransformPoints(const Vec3* local, size_t count, F&& f) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    /// InverseTransformPoint of `count` points from `world` into `local`, each level's turn
+    /// worked out once rather than per point.
+    void InverseTransformPoints(const Vec3* world, Vec3* local, size_t count) const;
     Vec2 TransformDirection(Vec2 local) const;
     Vec2 InverseTransformDirection(Vec2 world) const;
 
 private:
     friend class SceneObject;
+
+    /// One level of the way up to the world: this transform's scale, turn and place.
+    Vec3 ToParent(Vec3 p, const mathf::Turn& turn) const {
+        Vec2 r = turn.Apply({p.x * localScale_.x, p.y * localScale_.y});
+        return {r.x + localPosition_.x, r.y + localPosition_.y,
+                p.z * localScale_.z + localPosition_.z};
+    }
 
     void Touch() {
         ++version_;
@@ -114,5 +129,27 @@ private:
     uint32_t watchers_ = 0;         // watchers of this object itself
     uint32_t subtreeWatchers_ = 0;  // watchers of it or anything below: where a move must reach
 };
+
+template <class F>
+void Transform::TransformPoints(const Vec3* local, size_t count, F&& f) const {
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    mathf::Turn turns[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (depth == kMaxDepth) {  // deeper than any scene here: point by point
+            for (size_t i = 0; i < count; ++i) f(TransformPoint(local[i]));
+            return;
+        }
+        chain[depth] = t;
+        turns[depth] = mathf::Turn(t->localEulerAngles_.z);
+        ++depth;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Vec3 p = local[i];
+        for (int d = 0; d < depth; ++d) p = chain[d]->ToParent(p, turns[d]);
+        f(p);
+    }
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // space, a fresh mesh per enabling, and a sweep with no steps.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "bots/FieldOfView.h"
 #include "bots/PrevFOV.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -316,6 +319,73 @@ TEST_F(FieldOfViewTest, StandingStill_TheMeshIsTheSameFrameAfterFrame) {
         ASSERT_EQ(&MeshOf(fov), mesh) << "rebuilt in place";
         EXPECT_EQ(mesh->vertices, first) << "frame " << frame;
         EXPECT_EQ(mesh->triangles, triangles) << "frame " << frame;
+    }
+}
+
+TEST_F(FieldOfViewTest, StandingStill_KeepsTheMeshUntilSomethingThatShapesItChanges) {
+    // Each change must bring a rebuild that matches a cone built afresh on the same spot. Each
+    // case plays far from the others; the body, which stops all keeping, comes last.
+    struct Scene {
+        Vec2 at;  // the case's own origin
+        FieldOfView* fov;
+        SceneObject* wall;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool rebuilds;
+        bool rebuildsAgain = false;  // the frame after, with nothing changed by hand
+    } cases[] = {
+        {"nothing", [](Scene&) {}, false},
+        {"a wall built in reach",
+         [](Scene& s) {
+             Wall(s.at + Vec2{-2, -2}, s.at + Vec2{-1.5f, 1});
+         },
+         true},
+        {"a wall moved",
+         [](Scene& s) {
+             s.wall->transform().SetPosition(Vec3{s.at + Vec2{2.5f, 0.5f}});
+         },
+         true},
+        // Seen at once while it is being destroyed; gone from the simulation the frame after.
+        {"a wall destroyed", [](Scene& s) { Destroy(*s.wall); }, true, true},
+        {"a wall off the mask", [](Scene& s) { s.wall->SetLayer(3); }, true},
+        {"the character turned", [](Scene& s) { s.fov->transform().SetLocalRotationZ(40); }, true},
+        {"another reach", [](Scene& s) { s.fov->viewRadius = 3; }, true},
+        {"a body on the mask",
+         [](Scene& s) {
+             auto& bot = SceneObject::Create("Bot");
+             bot.layer = 8;
+             bot.transform().SetLocalPosition(Vec3{s.at + Vec2{-1, 1.5f}});
+             bot.AddComponent<Rigidbody2D>().SetVelocity({0, -1});
+             bot.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+         },
+         true, true},
+    };
+    constexpr double kStep = 0.02;  // one physics step a frame: moves are synced at once
+    float x = 0;
+    for (const Case& c : cases) {
+        Scene scene{{x += 50, 0}, nullptr, nullptr};
+        scene.wall = &Wall(scene.at + Vec2{1, -1}, scene.at + Vec2{2, 3});
+        Wall(scene.at + Vec2{-4, 2.5f}, scene.at + Vec2{0.5f, 3});
+        Settings s;
+        s.meshResolution = 0.5f;
+        s.viewRadius = 2.5f;
+        const Vec3 eye{scene.at + Vec2{0.2f, 0.3f}};
+        scene.fov = &MakeViewer(eye, s);
+        Step(2, kStep);
+        const uint64_t before = scene.fov->rebuilds();
+        c.change(scene);
+        Step(1, kStep);
+        EXPECT_EQ(scene.fov->rebuilds(), before + (c.rebuilds ? 1 : 0)) << c.name;
+        Step(1, kStep);
+        EXPECT_EQ(scene.fov->rebuilds(), before + c.rebuilds + c.rebuildsAgain) << c.name;
+        s.viewRadius = scene.fov->viewRadius;
+        FieldOfView& fresh =
+            MakeViewer(eye, s, Vec3::One(), scene.fov->transform().localEulerAngles().z);
+        Step(1, kStep);
+        EXPECT_EQ(WorldVertices(*scene.fov), WorldVertices(fresh)) << c.name;
+        EXPECT_EQ(scene.fov->raysCast(), fresh.raysCast()) << c.name;
     }
 }
 

@@ -283,6 +283,42 @@ TEST_F(EngineTest, Transform_SetAsFirstSiblingReordersChildren) {
     EXPECT_EQ(&parent.transform().GetChild(0).sceneObject(), &b);
 }
 
+TEST_F(EngineTest, Transform_TransformPointsMapsExactlyAsTransformPointDoes) {
+    // Bounds built from the batch must match those built point by point to the last bit, or
+    // a renderer on a view's edge would be seen by one and not the other.
+    struct Case {
+        const char* name;
+        int depth;
+        float turn, scale;
+    } cases[] = {
+        {"a lone object", 1, 33, 1.5f},
+        {"turned and scaled parents", 4, 47.5f, 0.7f},
+        {"mirrored parents", 3, -120, -1.25f},
+        {"a chain deeper than the batch keeps", 20, 7, 1.01f},
+    };
+    const Vec3 points[] = {{0, 0, 0}, {1.25f, -3.5f, 0.5f}, {-0.001f, 1e4f, 0}, {7, 7, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = nullptr;
+        for (int d = 0; d < c.depth; ++d) {
+            o = &SceneObject::Create("level", o);
+            o->transform().SetLocalPosition({0.3f * d - 1, 2.1f - d, 0.1f});
+            o->transform().SetLocalRotationZ(c.turn * (d + 1));
+            o->transform().SetLocalScale({c.scale, 1 / c.scale + d * 0.01f, 1});
+        }
+        std::vector<Vec3> batch;
+        o->transform().TransformPoints(points, std::size(points),
+                                       [&](Vec3 w) { batch.push_back(w); });
+        ASSERT_EQ(batch.size(), std::size(points));
+        for (size_t i = 0; i < batch.size(); ++i)
+            EXPECT_EQ(batch[i], o->transform().TransformPoint(points[i])) << "point " << i;
+        SceneObject* root = o;
+        while (root->parent()) root = root->parent();
+        Destroy(*root);
+        Step();
+    }
+}
+
 TEST_F(EngineTest, EngineCore_ALongFrameCatchesUpBoundedAndCarriesNoBacklog) {
     // A stalled frame (a debugger, a slow disk) must not leave steps owed to later frames, or
     // every following frame would run more steps than it has time for.

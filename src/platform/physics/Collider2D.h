@@ -19,7 +19,7 @@ class Rigidbody2D;
 /// they go to every component of both sides' objects (disabled ones included), and of the
 /// body's object when the body sits on an ancestor, each given the other side's collider.
 class Collider2D : public Component {
-  public:
+public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -49,14 +49,14 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  protected:
-    Collider2D() = default;
+protected:
+    Collider2D() : Component(EngineKind::Collider2D) {}
     /// The shape in local units, centred on `offset()`, before any scaling.
     virtual ColliderShape LocalShape() const = 0;
     /// Subclasses call this after changing their size.
     void ShapeChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class TriggerTracker;
 

@@ -7,6 +7,11 @@ RayHit Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t 
     return PhysicsWorld::Get().Raycast(origin, direction, distance, layerMask);
 }
 
+void Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                        RayHit& result) {
+    PhysicsWorld::Get().Raycast(origin, direction, distance, layerMask, result);
+}
+
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
                                                      uint32_t layerMask) {
     std::vector<Collider2D*> results;

@@ -23,6 +23,10 @@ public:
     /// Nearest collider on `layerMask` along the ray from `origin` in `direction` (any length,
     /// not zero) up to `distance` world units. A collider that contains the origin is not hit.
     static RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+    /// As above into `result`, keeping the references it holds that already name the hit's
+    /// targets: for a ray cast every step whose answer seldom changes.
+    static void Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                        RayHit& result);
 
     /// Every collider on `layerMask` overlapping the circle; touching counts. Allocates the
     /// returned vector: in per-step code use the overload below.

@@ -38,11 +38,6 @@ bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
 
 using namespace physics_detail;
 
-namespace {
-// Rays of "any length" still need an end point.
-constexpr float kLongestRay = 1e6f;
-}  // namespace
-
 int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
                               std::vector<Collider2D*>& results, bool firstOnly) {
     SyncPending();
@@ -82,17 +77,23 @@ int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint3
 
 RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
     RayHit hit;
+    Raycast(origin, direction, distance, layerMask, hit);
+    return hit;
+}
+
+void PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                           RayHit& hit) {
     impl_->SyncPending();
     float len = direction.Length();
     distance = std::min(distance, kLongestRay);
-    if (!(len > 0) || !(distance > 0)) return hit;
+    if (!(len > 0) || !(distance > 0)) return Impl::ClearHit(hit);
     b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
-    if ((p2 - p1).LengthSquared() <= 0) return hit;
-    // Static fixtures through the ray index of each layer in the mask; the fixtures of bodies
+    if ((p2 - p1).LengthSquared() <= 0) return Impl::ClearHit(hit);
+    // Static fixtures through the ray grid of each layer in the mask; the fixtures of bodies
     // one by one. Each candidate is tested against the ray as shortened by the nearest hit so
     // far, as Box2D's own ray cast does.
     struct Callback {
-        const b2DynamicTree* tree = nullptr;
+        const RayGrid* tree = nullptr;
         uint32_t mask;
         b2Fixture* best = nullptr;
         b2Vec2 point, normal;
@@ -130,18 +131,33 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
         reach.upperBound = b2Max(p1, end);
         if (b2TestOverlap(reach, body.box)) cb.Test(body.fixture, input);
     }
-    if (!cb.best) return hit;
-    Collider2D* c = ColliderOf(cb.best);
-    Rigidbody2D* rb = impl_->CarrierOf(impl_->Rec(*c));
+    if (!cb.best) return Impl::ClearHit(hit);
+    impl_->FillHit(hit, cb.best, cb.point, cb.normal, cb.fraction, distance);
+}
+
+void PhysicsWorld::Impl::FillHit(RayHit& hit, b2Fixture* f, b2Vec2 point, b2Vec2 normal,
+                                 float fraction, float distance) {
+    Collider2D* c = ColliderOf(f);
+    Rigidbody2D* rb = CarrierOf(Rec(*c));
+    SceneObject* object = rb ? &rb->sceneObject() : &c->sceneObject();
     hit.hit = true;
-    hit.point = V2(cb.point);
-    hit.normal = V2(cb.normal);
-    hit.fraction = cb.fraction;
-    hit.distance = cb.fraction * distance;
-    hit.collider = c;
-    hit.rigidbody = rb;
-    hit.hitObject = rb ? &rb->sceneObject() : &c->sceneObject();
-    return hit;
+    hit.point = V2(point);
+    hit.normal = V2(normal);
+    hit.fraction = fraction;
+    hit.distance = fraction * distance;
+    // Rays in a row mostly meet the same collider: its references stay as they are.
+    if (hit.collider.get() != c) hit.collider = c;
+    if (hit.rigidbody.get() != rb) hit.rigidbody = rb;
+    if (hit.hitObject.get() != object) hit.hitObject = object;
+}
+
+void PhysicsWorld::Impl::ClearHit(RayHit& hit) {
+    hit.hit = false;
+    hit.point = hit.normal = Vec2{};
+    hit.distance = hit.fraction = 0;
+    if (hit.collider.get()) hit.collider = nullptr;
+    if (hit.rigidbody.get()) hit.rigidbody = nullptr;
+    if (hit.hitObject.get()) hit.hitObject = nullptr;
 }
 
 namespace {

@@ -33,12 +33,15 @@ b2BodyType B2Type(RigidbodyType2D t) {
 void PhysicsWorld::Impl::TransformMoved(SceneObject& moved) {
     if (&moved == writingBack) return;
     for (auto& component : moved.components()) {
-        if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+        const EngineKind kind = component->engineKind();
+        if (kind == EngineKind::Collider2D) {
+            auto* c = static_cast<Collider2D*>(component.get());
             if (c->slot_ < 0) continue;
             ColliderRecord& rec = colliders[c->slot_];
             if (std::exchange(rec.moved, true)) continue;
             movedColliders.push_back(c->slot_);
-        } else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+        } else if (kind == EngineKind::Rigidbody2D) {
+            auto* rb = static_cast<Rigidbody2D*>(component.get());
             if (rb->slot_ < 0) continue;
             BodyRecord& br = bodies[rb->slot_];
             if (std::exchange(br.moved, true)) continue;

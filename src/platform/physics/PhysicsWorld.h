@@ -38,6 +38,7 @@ public:
 
     // Queries; see Physics2D.
     RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
+    void Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RayHit& result);
     /// Clear `results`, fill it in collider order and return the count.
     int OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
                          std::vector<Collider2D*>& results);
@@ -72,6 +73,7 @@ public:
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
+    friend class RayFan;
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);

@@ -17,6 +17,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayGrid.h"
 #include "platform/physics/TriggerTracker.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ inline Collider2D* ColliderOf(b2Fixture* f) {
 inline bool InMask(uint32_t mask, int layer) {
     return (mask >> (layer & 31)) & 1u;
 }
+// Rays of "any length" still need an end point.
+inline constexpr float kLongestRay = 1e6f;
 
 /// Exact overlap of two placed shapes: circles by their radius, boxes without Box2D's polygon
 /// skin, so that queries and triggers agree with `bounds()` and `ClosestPoint`. Touching counts.
@@ -102,9 +105,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // destroy scans: a maze carved with no step in between would make that quadratic.
     int unpairedFixtures = 0;
     long parkedProxies = 0;  // retired proxies moved out of the way so far (their spots)
-    // Static fixtures by synced layer, for rays alone: a ray walks the trees of the layers it
+    // Static fixtures by synced layer, for rays alone: a ray walks the grids of the layers it
     // can hit, not the cell areas, plates and floors that share the broad phase with the walls.
-    std::array<b2DynamicTree, 32> rayIndex;
+    std::array<physics_detail::RayGrid, 32> rayIndex;
     struct BodyFixture {
         b2AABB box;
         b2Fixture* fixture;
@@ -200,6 +203,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // Queries (PhysicsQueries.cpp).
     int Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
               std::vector<Collider2D*>& results, bool firstOnly);
+    /// Makes `hit` the result of a hit on `f` at `fraction` of a ray `distance` long, keeping
+    /// the references it holds that already name the right targets.
+    void FillHit(RayHit& hit, b2Fixture* f, b2Vec2 point, b2Vec2 normal, float fraction,
+                 float distance);
+    /// Makes `hit` a miss.
+    static void ClearHit(RayHit& hit);
 };
 
 }  // namespace platform

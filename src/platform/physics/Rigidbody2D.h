@@ -18,7 +18,8 @@ enum class ForceMode2D { Force, Impulse };
 /// Gravity is 0 and bodies never sleep. Settings may be changed at any time outside a step;
 /// velocity and forces given before the body first enters the world are kept for it.
 class Rigidbody2D : public Component {
-  public:
+public:
+    Rigidbody2D() : Component(EngineKind::Rigidbody2D) {}
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -58,7 +59,7 @@ class Rigidbody2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;

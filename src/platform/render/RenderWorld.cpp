@@ -24,7 +24,26 @@ Camera* RenderWorld::mainCamera() {
 
 void RenderWorld::TransformMoved(SceneObject& moved) {
     for (auto& c : moved.components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) r->poseStale_ = true;
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+            r->poseStale_ = true;
+            if (r->passSlot_ >= 0) seen_[r->passSlot_].stale = true;
+        }
+}
+
+void RenderWorld::Join(Renderer& r) {
+    if (r.passSlot_ >= 0) return;
+    r.passSlot_ = static_cast<int>(seen_.size());
+    Seen& s = seen_.emplace_back();
+    s.renderer = &r;
+    s.visible = r.visible_;
+    s.shape = r.shapeSlot_;
+}
+
+void RenderWorld::Drop(Renderer& r) {
+    if (r.passSlot_ < 0) return;
+    seen_[r.passSlot_].renderer = nullptr;
+    r.passSlot_ = -1;
+    ++seenHoles_;
 }
 
 void RenderWorld::Leaving(Renderer& r) {
@@ -55,23 +74,60 @@ void RenderWorld::AfterLateUpdate() {
     views_.clear();
     cameras.ForEach([&](Camera& c) { views_.push_back(c.viewRect()); });
     if (views_.empty() && !anyVisible_) return;  // nothing seen before, nothing can be now
+
+    // Squeezed once a quarter are holes: skipping a few costs less than renumbering them all.
+    if (seenHoles_ > 0 && seenHoles_ * 4 >= seen_.size()) {
+        size_t out = 0;
+        for (Seen& s : seen_)
+            if (s.renderer) {
+                s.renderer->passSlot_ = static_cast<int>(out);
+                seen_[out++] = s;
+            }
+        seen_.resize(out);
+        seenHoles_ = 0;
+    }
+
+    // In list order, each renderer judged at its turn, so that what a hook does to later ones
+    // (moves, shape changes, switches off) counts in this pass. Renderers that join during it
+    // wait for the next one. Index loop: a hook may grow the list.
+    const bool looking = !views_.empty();  // with no camera nothing is seen: no bounds needed
+    const Rect* views = views_.data();
+    const size_t viewCount = views_.size();
     bool any = false;
-    renderers.ForEach([&](Renderer& r) {
-        if (r.IsDying()) return;
-        Rect bounds;
+    const size_t n = seen_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Seen& s = seen_[i];
+        Renderer* r = s.renderer;
+        if (!r) continue;
         bool now = false;
-        // With no camera nothing is seen: skip the bounds (they cost a transform walk each).
-        if (!views_.empty() && r.WorldBounds(bounds))
-            for (const Rect& v : views_)
-                if (v.Overlaps(bounds)) {
-                    now = true;
-                    break;
-                }
+        if (looking) {
+            const RenderShape* shape = s.shape;
+            if (!shape) {
+                s.hasBounds = r->WorldBounds(s.bounds);
+            } else if (s.stale || !(shape->size == s.size) || shape->name.empty() == s.drawn) {
+                s.hasBounds = r->WorldBounds(s.bounds);
+                s.size = shape->size;
+                s.drawn = !shape->name.empty();
+                s.stale = false;
+            }
+            if (s.hasBounds)
+                for (size_t v = 0; v < viewCount; ++v)
+                    if (views[v].Overlaps(s.bounds)) {
+                        now = true;
+                        break;
+                    }
+        }
+        if (now == s.visible) {
+            any = any || now;
+            continue;
+        }
+        // Nothing changes for a renderer about to go: its object hears nothing more.
+        if (r->IsDying()) continue;
         any = any || now;
-        if (now == r.visible_) return;
-        r.visible_ = now;
-        Tell(r.sceneObject(), now);
-    });
+        s.visible = now;
+        r->visible_ = now;
+        Tell(r->sceneObject(), now);  // may grow seen_: `s` is not used after it
+    }
     anyVisible_ = any;
 }
 

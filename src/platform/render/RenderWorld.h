@@ -6,10 +6,10 @@
 #include "platform/Rect.h"
 #include "platform/Transform.h"
 #include "platform/render/Registry.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
-class Renderer;
 class Camera;
 class Light2D;
 class AmbientLight2D;
@@ -46,6 +46,29 @@ public:
     void Leaving(Renderer& r);
 
 private:
+    friend class Renderer;
+    /// Enabled renderers join the visibility list at its end and leave it when switched off or
+    /// gone, so it keeps the order of `renderers`.
+    void Join(Renderer& r);
+    void Drop(Renderer& r);
+
+    // One enabled renderer as the visibility pass last saw it. Renderers with a shape (see
+    // Renderer) keep their bounds between passes until they move or the shape changes, checked
+    // in the shape table. Most of a level never moves, so a frame reads two compact tables
+    // instead of every renderer's object.
+    struct Seen {
+        Renderer* renderer = nullptr;        // null once it left
+        const RenderShape* shape = nullptr;  // none: bounds computed afresh every pass
+        Rect bounds;
+        Vec2 size;  // the shape the bounds were computed for
+        bool drawn = false;
+        bool hasBounds = false;
+        bool stale = true;     // bounds to compute afresh
+        bool visible = false;  // the renderer's visible_, kept here to spare its object
+    };
+    std::vector<Seen> seen_;
+    size_t seenHoles_ = 0;  // entries left by renderers that went
+
     std::vector<Ref<Renderer>> leaving_;
     std::vector<Rect> views_;
     bool anyVisible_ = false;  // some renderer was visible after the last pass

@@ -10,11 +10,15 @@ namespace {
 std::atomic<uint64_t> g_serial{0};
 }
 
-Renderer::Renderer() : serial_(++g_serial) {}
+Renderer::Renderer() : Component(EngineKind::Renderer), serial_(++g_serial) {}
+
+Renderer::Renderer(ShapeTable::Slot& shape)
+    : Component(EngineKind::Renderer), serial_(++g_serial), shapeSlot_(&shape) {}
 
 void Renderer::OnEnable() {
     RenderWorld& world = TheRenderWorld();
     world.renderers.Add(*this);
+    world.Join(*this);
     transform().AddWatcher(world);
     poseStale_ = true;
 }
@@ -32,7 +36,15 @@ const Renderer::WorldPose& Renderer::worldPose() const {
 void Renderer::OnDisable() {
     RenderWorld& world = TheRenderWorld();
     world.renderers.Remove(*this);
+    world.Drop(*this);
     if (visible_) world.Leaving(*this);
+}
+
+Renderer::~Renderer() {
+    // A subclass that overrode OnDisable without calling this one would leave a dangling entry.
+    if (passSlot_ >= 0 && Engine::Exists())
+        if (auto* world = Engine::Current().GetSubsystem<RenderWorld>()) world->Drop(*this);
+    if (shapeSlot_) ShapeTable::Get().Release(*shapeSlot_);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Rect.h"
 #include "platform/render/Registry.h"
+#include "platform/render/ShapeTable.h"
 
 namespace platform {
 
@@ -37,13 +38,24 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Renderer() override;
 
     /// Creation order: the last tie-break of the draw order.
     uint64_t serial() const { return serial_; }
 
+protected:
+    /// For renderers whose bounds follow from their pose and a RenderShape alone (sprites):
+    /// `shape` is theirs for life. The visibility pass keeps their bounds until the object moves
+    /// or the shape changes, and reads only the shape table to learn that (most of a level never
+    /// moves). Renderers made without one have their bounds computed afresh every pass.
+    explicit Renderer(ShapeTable::Slot& shape);
+    RenderShape& ownShape() const { return *shapeSlot_; }
+
 private:
     friend class RenderWorld;
     bool visible_ = false;
+    int passSlot_ = -1;  // place in the render world's visibility list, -1 while not in it
+    ShapeTable::Slot* shapeSlot_ = nullptr;
     uint64_t serial_;
     mutable WorldPose pose_;
     mutable bool poseStale_ = true;

@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 
 namespace platform {
+SpriteRenderer::SpriteRenderer() : Renderer(ShapeTable::Get().Acquire()) {}
 
 bool SpriteRenderer::WorldBounds(Rect& out) const {
     if (sprite.empty()) return false;

@@ -12,10 +12,14 @@ namespace platform {
 /// drawn procedurally by the backend at start-up.
 class SpriteRenderer : public Renderer {
 public:
-    std::string sprite;            ///< sprite name; empty draws nothing
-    Color color = Color::White();  ///< multiplies the sprite's own colours
+    SpriteRenderer();
+
+    // The name and the size decide the bounds: they live in the shape table (see ShapeTable),
+    // which the visibility pass reads each frame instead of every sprite's object.
+    std::string& sprite = ownShape().name;  ///< sprite name; empty draws nothing
+    Vec2& size = ownShape().size;           ///< world units at scale 1
+    Color color = Color::White();           ///< multiplies the sprite's own colours
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
-    Vec2 size{1, 1};  ///< world units at scale 1
     bool flipX = false;
     bool flipY = false;
     /// The part of the sprite's rectangle drawn, as fractions of its width and height from its

@@ -1,4 +1,8 @@
 // Visibility calls as renderers enter and leave the camera's view.
+#include <random>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -152,6 +156,332 @@ TEST_F(VisibilityTest, Visibility_MovesThroughParentsAreSeenInTheNextPass) {
         EXPECT_EQ(log, std::vector<std::string>{"s visible"});
         Destroy(parent);
         if (s.parent() != &parent) Destroy(s);
+        Step();
+    }
+}
+
+namespace {
+
+// A brute-force account of what the visibility pass must do, kept beside a live scene: each
+// frame, renderers switched off while seen hear "invisible" first (in the order they went, if
+// their object is still there and switched on), then every listed renderer is tested against
+// every camera, in the order they were last switched on. The scene changes only between frames.
+class Reference {
+public:
+    struct Item {
+        SceneObject* object;
+        SpriteRenderer* renderer;
+        bool seen = false;    // as the last pass left it
+        bool listed = false;  // renderer live and object not destroyed
+        bool gone = false;
+    };
+
+    Reference(std::vector<Camera*> cameras, std::vector<std::string>* log)
+        : cameras_(std::move(cameras)), log_(log) {}
+
+    /// A sprite of size 1 at `at` whose object logs its calls.
+    SceneObject& Make(const std::string& name, Vec2 at) {
+        auto& o = SceneObject::Create(name);
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<SpriteRenderer>().sprite = "square";
+        o.AddComponent<Watcher>(log_);
+        items_.push_back({&o, o.GetComponent<SpriteRenderer>()});
+        Relist();
+        return o;
+    }
+    /// Call after every change of what is switched on or destroyed.
+    void Relist() {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            Item& it = items_[i];
+            const bool listed = !it.gone && it.renderer->isActiveAndEnabled();
+            if (listed && !it.listed) order_.push_back(i);
+            if (!listed && it.listed) {
+                std::erase(order_, i);
+                if (it.seen) leaving_.push_back(i);
+                it.seen = false;
+            }
+            it.listed = listed;
+        }
+    }
+    void Destroy(size_t i) {
+        platform::Destroy(*items_[i].object);
+        items_[i].gone = true;
+        Relist();
+    }
+    /// The calls the next frame must make, and the state it leaves.
+    std::vector<std::string> NextFrame() {
+        std::vector<std::string> calls;
+        for (size_t i : leaving_)
+            if (!items_[i].gone && items_[i].object->activeInHierarchy())
+                calls.push_back(items_[i].object->name + " invisible");
+        leaving_.clear();
+        std::vector<Rect> views;
+        for (Camera* c : cameras_)
+            if (c->isActiveAndEnabled()) views.push_back(c->viewRect());
+        for (size_t i : order_) {
+            Item& it = items_[i];
+            Rect b;
+            bool now = false;
+            if (it.renderer->WorldBounds(b))
+                for (const Rect& v : views) now = now || v.Overlaps(b);
+            if (now != it.seen)
+                calls.push_back(it.object->name + (now ? " visible" : " invisible"));
+            it.seen = now;
+        }
+        return calls;
+    }
+    std::vector<Item>& items() { return items_; }
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<std::string>* log_;
+    std::vector<Item> items_;
+    std::vector<size_t> order_;    // listed items, in the order they were last switched on
+    std::vector<size_t> leaving_;  // switched off while seen, in the order they went
+};
+
+class VisibilityReferenceTest : public VisibilityTest {
+protected:
+    void SetUp() override {
+        VisibilityTest::SetUp();
+        auto& o = SceneObject::Create("second camera");
+        second = &o.AddComponent<Camera>();
+        second->orthographicSize = 2;
+        o.transform().SetLocalPosition({12, 0, -10});
+        second->SetEnabled(false);
+    }
+    /// Steps one frame and checks its calls against the reference's.
+    void StepAndCompare(Reference& ref, const std::string& when) {
+        log.clear();
+        std::vector<std::string> expected = ref.NextFrame();
+        calls += expected.size();
+        Step();
+        ASSERT_EQ(log, expected) << when;
+        for (auto& it : ref.items())
+            if (!it.gone)
+                ASSERT_EQ(it.renderer->isVisible(), it.seen) << it.object->name << ", " << when;
+    }
+    Camera* second = nullptr;
+    size_t calls = 0;  // made over the test, so that a script that changes nothing shows
+};
+
+}  // namespace
+
+// Each case is a script of changes between frames; every frame's calls must be the reference's.
+TEST_F(VisibilityReferenceTest, Visibility_ScriptedChangesMakeTheSameCallsAsTheReference) {
+    struct Case {
+        const char* name;
+        // Called before frame `frame` (0-based) with the three sprites a (in view), b (just
+        // outside, right), c (far away).
+        void (*change)(int frame, Reference& ref, Camera& main, Camera& second);
+    } cases[] = {
+        {"moves into and out of the view",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& b = *r.items()[1].object;
+             if (f == 1) b.transform().SetLocalPosition({2, 0, 0});
+             if (f == 2) b.transform().SetLocalPosition({2, 8, 0});
+             if (f == 3) b.transform().SetLocalPosition({0, 0, 0});
+         }},
+        {"grows into the view and shrinks out of it",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) r.items()[1].renderer->size = {4, 1};
+             if (f == 2) r.items()[1].renderer->size = {0.5f, 1};
+             if (f == 3) r.items()[1].renderer->size.x = 4;  // one axis written in place
+         }},
+        {"its sprite emptied and named again while in view",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) r.items()[0].renderer->sprite.clear();
+             if (f == 2) r.items()[0].renderer->sprite = "square";
+         }},
+        {"switched off while visible, then on again",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) r.items()[0].renderer->SetEnabled(false);
+             if (f == 3) r.items()[0].renderer->SetEnabled(true);
+             r.Relist();
+         }},
+        {"its object switched off while visible",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) r.items()[0].object->SetActive(false);
+             if (f == 2) r.items()[0].object->SetActive(true);
+             r.Relist();
+         }},
+        {"off and on again between two frames",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) {
+                 r.items()[0].renderer->SetEnabled(false);
+                 r.Relist();
+                 r.items()[0].renderer->SetEnabled(true);
+                 r.Relist();
+             }
+         }},
+        {"destroyed while visible, and a far one destroyed",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 1) r.Destroy(0);
+             if (f == 2) r.Destroy(2);
+         }},
+        {"added late inside the view",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 2) r.Make("late", {0.5f, 0.5f});
+         }},
+        {"the camera jumps to the far sprite and back",
+         [](int f, Reference&, Camera& main, Camera&) {
+             if (f == 1) main.transform().SetLocalPosition({40, 40, -10});
+             if (f == 2) main.transform().SetLocalPosition({0, 0, -10});
+         }},
+        {"the camera's view shrinks and grows",
+         [](int f, Reference&, Camera& main, Camera&) {
+             if (f == 1) main.orthographicSize = 0.2f;
+             if (f == 2) main.orthographicSize = 5;
+         }},
+        {"a second camera sees what the first does not",
+         [](int f, Reference&, Camera& main, Camera& second) {
+             if (f == 0) second.transform().SetLocalPosition({3.5f, 0, -10});
+             if (f == 1) second.SetEnabled(true);
+             if (f == 2) main.SetEnabled(false);
+             if (f == 3) second.transform().SetLocalPosition({40, 40, -10});
+             if (f == 4) second.SetEnabled(false);
+         }},
+        {"every camera switched off and one back",
+         [](int f, Reference&, Camera& main, Camera&) {
+             if (f == 1) main.SetEnabled(false);
+             if (f == 3) main.SetEnabled(true);
+         }},
+        {"a parent carries two sprites across the view's edge",
+         [](int f, Reference& r, Camera&, Camera&) {
+             if (f == 0) {
+                 auto& parent = SceneObject::Create("parent");
+                 r.items()[0].object->transform().SetParent(&parent.transform());
+                 r.items()[1].object->transform().SetParent(&parent.transform());
+             }
+             Transform& parent = *r.items()[0].object->transform().parent();
+             if (f == 1) parent.SetLocalPosition({-2.5f, 0, 0});
+             if (f == 2) parent.SetLocalRotationZ(90);
+             if (f == 3) parent.SetLocalScale({0.1f, 0.1f, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->transform().SetLocalPosition({0, 0, -10});
+        camera->orthographicSize = 5;
+        camera->SetEnabled(true);
+        second->SetEnabled(false);
+        second->transform().SetLocalPosition({12, 0, -10});
+        Reference ref({camera, second}, &log);
+        ref.Make("a", {0, 0});
+        ref.Make("b", {3.5f, 0});
+        ref.Make("c", {40, 40});
+        for (int f = 0; f < 6; ++f) {
+            c.change(f, ref, *camera, *second);
+            StepAndCompare(ref, "frame " + std::to_string(f));
+        }
+        for (auto& it : ref.items())
+            if (!it.gone) Destroy(it.object->parent() ? *it.object->parent() : *it.object);
+        Step();
+    }
+}
+
+// Random changes of every kind between frames, many sprites, two cameras.
+TEST_F(VisibilityReferenceTest, Visibility_RandomChangesMakeTheSameCallsAsTheReference) {
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    Reference ref({camera, second}, &log);
+    std::vector<SceneObject*> parents;
+    for (int p = 0; p < 4; ++p) parents.push_back(&SceneObject::Create("parent"));
+    int made = 0;
+    auto make = [&] {
+        auto& o = ref.Make("s" + std::to_string(made++), {uniform(-8, 8), uniform(-8, 8)});
+        if (rng() % 3 == 0) o.transform().SetParent(&parents[rng() % parents.size()]->transform());
+        o.GetComponent<SpriteRenderer>()->size = {uniform(0.1f, 3), uniform(0.1f, 3)};
+    };
+    for (int i = 0; i < 80; ++i) make();
+    second->SetEnabled(true);
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int k = 0; k < 6; ++k) {
+            auto& items = ref.items();
+            auto& it = items[rng() % items.size()];
+            switch (rng() % 12) {
+                case 0:
+                    if (!it.gone)
+                        it.object->transform().SetLocalPosition(
+                            {uniform(-8, 8), uniform(-8, 8), 0});
+                    break;
+                case 1:
+                    if (!it.gone) it.renderer->size = {uniform(0.1f, 6), uniform(0.1f, 6)};
+                    break;
+                case 2:
+                    if (!it.gone) it.renderer->sprite = it.renderer->sprite.empty() ? "square" : "";
+                    break;
+                case 3:
+                    if (!it.gone) it.renderer->SetEnabled(!it.renderer->enabled());
+                    break;
+                case 4:
+                    if (!it.gone) it.object->SetActive(!it.object->activeSelf());
+                    break;
+                case 5:
+                    if (!it.gone && rng() % 4 == 0) ref.Destroy(&it - items.data());
+                    break;
+                case 6:
+                    make();
+                    break;
+                case 7: {
+                    auto& p = parents[rng() % parents.size()]->transform();
+                    p.SetLocalPosition({uniform(-2, 2), uniform(-2, 2), 0});
+                    p.SetLocalRotationZ(uniform(-180, 180));
+                    break;
+                }
+                case 8:
+                    camera->transform().SetLocalPosition({uniform(-6, 6), uniform(-6, 6), -10});
+                    break;
+                case 9:
+                    second->transform().SetLocalPosition({uniform(-6, 6), uniform(-6, 6), -10});
+                    break;
+                case 10:
+                    if (rng() % 4 == 0) second->SetEnabled(!second->enabled());
+                    if (rng() % 8 == 0) camera->SetEnabled(!camera->enabled());
+                    break;
+                case 11:
+                    camera->orthographicSize = uniform(0.5f, 6);
+                    break;
+            }
+            ref.Relist();
+        }
+        StepAndCompare(ref, "frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(calls, 400u);
+}
+
+// A hook that changes another renderer is felt in the same pass when that renderer comes later
+// in the list, and in the next pass when it came earlier: the pass judges each at its turn.
+TEST_F(VisibilityTest, Visibility_WhatAHookDoesToALaterRendererCountsInTheSamePass) {
+    class Grower : public Component {
+    public:
+        SpriteRenderer* target = nullptr;
+        void OnBecameVisible() override { target->size = {20, 1}; }
+    };
+    struct Case {
+        const char* name;
+        bool targetFirst;
+        std::vector<std::string> firstFrame;
+    } cases[] = {
+        {"later in the list", false, {"trigger visible", "target visible"}},
+        {"earlier in the list", true, {"trigger visible"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        SceneObject* target = c.targetFirst ? &Sprite("target", {9, 0}) : nullptr;
+        SceneObject& trigger = Sprite("trigger", {0, 0});
+        if (!target) target = &Sprite("target", {9, 0});
+        trigger.AddComponent<Grower>().target = target->GetComponent<SpriteRenderer>();
+        Step();
+        EXPECT_EQ(log, c.firstFrame);
+        Step();
+        EXPECT_EQ(log.back(), "target visible");
+        Destroy(trigger);
+        Destroy(*target);
         Step();
     }
 }

@@ -1,0 +1,121 @@
+// A fan of rays from one origin must answer every ray exactly as a single Raycast does.
+#include "RayScene.h"
+#include "platform/physics/RayFan.h"
+
+using namespace platform;
+using testing_support::EngineTest;
+using testing_support::kBotsLayer;
+using testing_support::kCoinsLayer;
+using testing_support::kWallsLayer;
+using testing_support::MakeCharacter;
+using testing_support::MakeWall;
+using testing_support::RayScene;
+
+namespace {
+constexpr uint32_t kWalls = 1u << kWallsLayer;
+constexpr uint32_t kEverything = kWalls | 1u << kBotsLayer | 1u << kCoinsLayer;
+
+Vec2 Along(float degrees) {
+    const float a = degrees * 0.017453292f;
+    return {std::sin(a), std::cos(a)};
+}
+
+/// The fan's answer and Raycast's for the same ray: the same in every figure; the same
+/// collider too, unless another one begins at exactly the same spot.
+void ExpectSameAsRaycast(const RayFan& fan, Vec2 origin, Vec2 dir, float length, uint32_t mask,
+                         const char* what) {
+    const RayHit want = Physics2D::Raycast(origin, dir, length, mask);
+    const RayHit got = fan.Cast(dir);
+    ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want))
+        << what << " from " << origin.x << "," << origin.y << " along " << dir.x << "," << dir.y;
+    EXPECT_EQ(got.point, want.point) << what;
+    EXPECT_EQ(got.distance, want.distance) << what;
+    EXPECT_EQ(got.fraction, want.fraction) << what;
+    if (got.collider.get() != want.collider.get()) {
+        EXPECT_NEAR(RayScene::Entry(*got.collider, origin, dir * (1 / dir.Length())), want.distance,
+                    1e-4)
+            << what;
+        return;
+    }
+    EXPECT_EQ(got.normal, want.normal) << what;
+    EXPECT_EQ(got.hitObject.get(), want.hitObject.get()) << what;
+    EXPECT_EQ(got.rigidbody.get(), want.rigidbody.get()) << what;
+}
+}  // namespace
+
+TEST_F(EngineTest, RayFan_AnswersEveryRayAsRaycastDoes) {
+    RayScene scene;
+    scene.BuildMaze(12);
+    scene.Scatter(25);
+    Step(1, 0.02);
+    RayFan fan;
+    for (int k = 0; k < 150; ++k) {
+        const Vec2 origin = scene.RandomPoint();
+        const float length = k % 3 == 0 ? 6 : Random::Range(0.2f, 14.f);
+        const uint32_t mask = k % 2 ? kWalls : kEverything;
+        fan.Aim(origin, length, mask);
+        // A sweep as the view cone casts it, then directions at random and along the axes.
+        for (int i = 0; i <= 180; ++i)
+            ExpectSameAsRaycast(fan, origin, Along(-180 + 2.f * i), length, mask, "sweep");
+        for (int i = 0; i < 40; ++i)
+            ExpectSameAsRaycast(fan, origin, Along(Random::Range(-400.f, 400.f)), length, mask,
+                                "any angle");
+        for (Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{3, 3}})
+            ExpectSameAsRaycast(fan, origin, dir, length, mask, "axis");
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(EngineTest, RayFan_EdgeCasesMatchRaycast) {
+    auto& wall = MakeWall({2, 0}, {0.2f, 2});
+    MakeWall({0, 0}, {1, 1}, "Around the origin");
+    auto& bot = MakeCharacter("Bot", {-2, 0}, 0.25f);
+    MakeWall({0, 3}, {2, 0.2f}, "Ceiling");
+    Step(1, 0.02);
+    RayFan fan;
+    struct Case {
+        const char* name;
+        Vec2 origin;
+        float length;
+        std::vector<Vec2> dirs;
+    } cases[] = {
+        // The box around the origin is not hit; what lies behind it is.
+        {"inside a box", {0.1f, 0.1f}, 5, {{1, 0}, {-1, 0}, {0, 1}, {0.3f, 1}, {-1, -1}}},
+        // Grazing the wall's faces and corners exactly.
+        {"along a box edge", {1.9f, -3}, 5, {{0, 1}, {0.2f, 4}, {0.2f, 2}}},
+        {"from a corner", {2.1f, 1}, 5, {{0, -1}, {-1, 0}, {1, 1}, {-0.2f, -2}}},
+        {"on a face", {1.9f, 0.5f}, 5, {{1, 0}, {-1, 0}, {0, 1}}},
+        {"too short to reach", {0.5f, 2}, 0.85f, {{0, 1}, {1, 1}}},
+        {"no length", {1, 1}, 0, {{1, 0}}},
+        {"no direction", {1, 1}, 5, {{0, 0}}},
+        {"a body", {-0.8f, 0}, 5, {{-1, 0}, {-1, 0.1f}}},
+    };
+    for (const Case& c : cases) {
+        fan.Aim(c.origin, c.length, kEverything);
+        for (Vec2 dir : c.dirs)
+            ExpectSameAsRaycast(fan, c.origin, dir, c.length, kEverything, c.name);
+    }
+
+    // Between two aims a collider comes, moves, changes layer and goes: each aim sees the world
+    // as it is then.
+    const Vec2 origin{0.8f, 1.5f};
+    auto expectAll = [&](const char* what) {
+        fan.Aim(origin, 6, kEverything);
+        for (int i = 0; i <= 90; ++i)
+            ExpectSameAsRaycast(fan, origin, Along(-180 + 4.f * i), 6, kEverything, what);
+    };
+    auto& added = MakeWall({-1, 2}, {0.2f, 3}, "Added");
+    expectAll("added, before any step");
+    added.transform().SetPosition({-3, 1, 0});
+    Step(1, 0.02);
+    expectAll("moved");
+    wall.sceneObject().SetLayer(20);
+    Step(1, 0.02);
+    expectAll("left the layer");
+    Destroy(added.sceneObject());
+    bot.transform().SetPosition({1, 1.5f, 0});
+    Step(1, 0.02);
+    expectAll("removed, and a body moved");
+    fan.Aim({0.8f, 2.5f}, 6, kWalls);
+    EXPECT_FALSE(fan.Cast({-1, 0})) << "nothing left that way";
+}
