@@ -198,14 +198,16 @@ Vec2 Flat(platform::Vec3 v) {
 // body; the reach of a trap that a plate (anyone's foot) can spring; a running trap's reach;
 // a plate inside the reach of the very trap it springs.
 constexpr std::uint8_t kPlate = 1, kSpringable = 2, kRunning = 4, kDeadly = 8;
+// The reach of a trap whose plate a bot stands by: sprung, as like as not, any moment.
+constexpr std::uint8_t kBotByPlate = 16;
 // What a step onto such a node costs on top of its length, in node sizes. A trap springs
 // faster than a body can leave its reach, so its reach is worth a long way round; a plate a
 // shorter one, since the traps it springs reach only their own wall's half of the way; its own
 // trap's plate inside that reach any way round at all.
 constexpr float kPlateCost = 4, kSpringableCost = 12, kDeadlyCost = 400;
-// A running trap blocks the way; only once waiting for it has gone on too long is its reach
-// crossed, at this cost, as late and as little as may be.
-constexpr float kRunningCost = 60;
+// The reach of a trap a bot is about to spring blocks the way; only once waiting for the bot has
+// gone on too long is it crossed, at this cost, as little as may be. A running trap is never.
+constexpr float kBotByPlateCost = 60;
 // World units kept between the body and a plate: the body follows its way only so closely.
 constexpr float kPlateClearance = 0.12f;
 
@@ -288,14 +290,35 @@ void Autopilot::ScanWalls(const GridGraph& grid, float bodyRadius) {
     for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
         traps |= 1u << (static_cast<unsigned>(spikes->sceneObject().layer) % 32u);
     const std::uint32_t walls = grid.obstacleLayerMask & ~traps;
+    // Each wall is laid on the grid grown by the body's clearance, once a level: one query of
+    // the physics world, not one per node.
     const float clearance = bodyRadius + 0.02f;
-    safe_.ScanWith([&](Vec2 centre) {
-        return platform::Physics2D::OverlapCircle(centre, clearance, walls) != nullptr;
-    });
-    open_.resize(static_cast<size_t>(safe_.nodeCount()));
-    for (int y = 0; y < safe_.depth(); ++y)
-        for (int x = 0; x < safe_.width(); ++x)
-            open_[static_cast<size_t>(y * safe_.width() + x)] = safe_.IsWalkable({x, y}) ? 1 : 0;
+    const int w = safe_.width();
+    open_.assign(static_cast<size_t>(safe_.nodeCount()), 1);
+    // In tiles smaller than a wall is long: one box over the whole maze misses some walls
+    // that lie wholly inside it.
+    std::vector<platform::Collider2D*> found, tile;
+    const float side = 4 * node;
+    const int across = (w + 3) / 4, up = (safe_.depth() + 3) / 4;
+    const Vec2 corner = safe_.NodePosition({0, 0}) - Vec2{0.5f * node, 0.5f * node};
+    for (int ty = 0; ty < up; ++ty)
+        for (int tx = 0; tx < across; ++tx) {
+            const Vec2 centre = corner + Vec2{(static_cast<float>(tx) + 0.5f) * side,
+                                              (static_cast<float>(ty) + 0.5f) * side};
+            platform::Physics2D::OverlapBoxAll(centre, {side, side}, tile, walls);
+            found.insert(found.end(), tile.begin(), tile.end());
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (const platform::Collider2D* wall : found) {
+        const auto box = wall->bounds();
+        const Vec2 grow{clearance, clearance};
+        const auto rect = safe_.NodesInBox(box.min() - grow, box.max() + grow);
+        for (int y = rect.yMin; y <= rect.yMax; ++y)
+            for (int x = rect.xMin; x <= rect.xMax; ++x)
+                if (BoxDistance(safe_.NodePosition({x, y}), box) < clearance)
+                    open_[static_cast<size_t>(y * w + x)] = 0;
+    }
     scannedFor_ = {grid.width(), grid.depth()};
 }
 
@@ -360,9 +383,10 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
             from = at;
             to = Flat(saw->startPos) - up * saw->dist;
         }
-        const bool live = saw->phase != Phase::Waiting || BotNear(PlateOf(*saw));
+        const bool running = saw->phase != Phase::Waiting;
+        const bool live = running || BotNear(PlateOf(*saw));
         const float grow = live ? moving : armed;
-        const std::uint8_t bit = live ? kRunning : kSpringable;
+        const std::uint8_t bit = running ? kRunning : live ? kBotByPlate : kSpringable;
         MarkNear(safe_, hazard_, from, to, saw->normalSize + grow, bit);
         // Its plate lies in its first cell, where the blade comes out half a second later.
         const float firstCell = saw->normalSize + armed;
@@ -381,7 +405,9 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
         const bool live = spikes->Activated || BotNear(plate);
         const Vec2 centre = Flat(spikes->startPos), half = spikes->normalSize * 0.5f;
         MarkBox(safe_, hazard_, centre, tf.right(), half, live ? moving : armed,
-                live ? kRunning : kSpringable);
+                spikes->Activated ? kRunning
+                : live            ? kBotByPlate
+                                  : kSpringable);
         MarkDeadly(plate, bodyRadius,
                    [&](Vec2 p) { return InBox(p, centre, tf.right(), half, armed); });
     }
@@ -396,7 +422,7 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
     const auto all = platform::pathfinding::GridRect{0, 0, safe_.width() - 1, safe_.depth() - 1};
     safe_.SetWalkableWhere(all, [&](GridPoint p) {
         const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
-        return open_[i] && (hazard_[i] & kRunning) == 0;
+        return open_[i] && (hazard_[i] & (kRunning | kBotByPlate)) == 0;
     });
 }
 
@@ -408,7 +434,8 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     search_.Clear();
     // A goal in a running trap's reach is not moved beside it, as a search moves a blocked end:
     // a coin under a saw waits for the next plan.
-    if (!safe_.IsOnGrid(to) || (coin && (Hazard(safe_.NodeAt(to)) & kRunning))) return false;
+    if (!safe_.IsOnGrid(to) || (coin && (Hazard(safe_.NodeAt(to)) & (kRunning | kBotByPlate))))
+        return false;
     auto snap = [&](Vec2 p) -> std::optional<GridPoint> {
         if (safe_.IsOnGrid(p) && safe_.IsWalkable(safe_.NodeAt(p))) return safe_.NodeAt(p);
         return safe_.NearestWalkable(p, 4);
@@ -416,11 +443,11 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     const auto start = snap(from), goal = snap(to);
     if (!start || !goal) return false;
     // A coin inside a trap's reach is left there.
-    if (coin && (Hazard(*goal) & (kSpringable | kRunning))) return false;
+    if (coin && (Hazard(*goal) & (kSpringable | kRunning | kBotByPlate))) return false;
     const auto extra = [this](GridPoint q) {
         const std::uint8_t h = Hazard(q);
         return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f) +
-               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kRunning) ? kRunningCost : 0.0f);
+               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kBotByPlate) ? kBotByPlateCost : 0.0f);
     };
     if (!CheapestWay(safe_, *start, *goal, extra, search_.nodes)) return false;
     search_.found = true;
@@ -454,17 +481,11 @@ void Autopilot::Plan(Vec2 at, float node) {
         Adopt(e);
         return;
     }
-    // Only a running trap stands in the way: wait where the player is, clear of it, for a while
-    // (spikes are back in a second, a saw through its corridor in seconds; the zone does not
-    // wait for ever).
+    // Only a trap stands in the way: wait clear of it (spikes are back in a second, a saw
+    // through its corridor in seconds), and not for ever for a bot by a plate.
     const GridGraph& safe = safe_;
     const bool hereSafe = safe.IsOnGrid(at) && safe.IsWalkable(safe.NodeAt(at));
-    if (framesWaited_ < settings_.waitFrames) {
-        if (hereSafe) {
-            waiting_ = true;
-            path_.Clear();
-            return;
-        }
+    if (!hereSafe) {
         // Inside its reach: back off to the nearest node clear of it first.
         if (auto clear = safe.NearestWalkable(at, 16);
             clear && SearchAround(at, safe.NodePosition(*clear), false)) {
@@ -472,12 +493,30 @@ void Autopilot::Plan(Vec2 at, float node) {
             return;
         }
     }
-    // Waited long enough (a bot lingering by a plate, the zone closing): on through the trap's
-    // reach, still round every plate that would spring a trap on the player.
+    if (framesWaited_ < settings_.waitFrames) {
+        waiting_ = true;
+        path_.Clear();
+        return;
+    }
+    // Waited long enough for a bot lingering by a plate: on past it, still round every plate
+    // that would spring a trap on the player. A trap that runs is waited for still: it is
+    // through in seconds.
     safe_.SetWalkableWhere({0, 0, safe_.width() - 1, safe_.depth() - 1}, [&](GridPoint p) {
-        return open_[static_cast<size_t>(p.y * safe_.width() + p.x)] != 0;
+        const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
+        return open_[i] != 0 && (hazard_[i] & kRunning) == 0;
     });
-    if (SearchAround(at, e, false)) Adopt(e);
+    if (SearchAround(at, e, false)) {
+        Adopt(e);
+        return;
+    }
+    waiting_ = true;
+    path_.Clear();
+}
+
+std::vector<Vec2> Autopilot::WayOn(const GridGraph& grid, Vec2 from, Vec2 to, float bodyRadius) {
+    MarkHazards(grid, bodyRadius);
+    if (!SearchAround(from, to, false)) return {};
+    return search_.vectorPath;
 }
 
 bool Autopilot::ChaseCoin(Vec2 at, float node) {
@@ -530,11 +569,15 @@ void Autopilot::Adopt(Vec2 target) {
 void Autopilot::Steer(const platform::SceneObject& player, float node) {
     const Vec2 at = player.transform().position().xy();
     // A trap sprung or come to rest changes the way at once, not at the next plan.
+    // Only those near enough to matter before the next plan.
     std::uint64_t traps = 0;
+    const float near = settings_.trapWatchRange;
     for (game::Spikes* spikes : platform::FindObjectsOfType<game::Spikes>())
-        traps = traps * 31 + (spikes->Activated ? 1 : 0);
+        if (Vec2::Distance(Flat(spikes->startPos), at) < near)
+            traps = traps * 31 + (spikes->Activated ? 2 : 1);
     for (game::Saw* saw : platform::FindObjectsOfType<game::Saw>())
-        traps = traps * 31 + static_cast<std::uint64_t>(saw->phase);
+        if (Vec2::Distance(Flat(saw->transform().position()), at) < near + saw->dist)
+            traps = traps * 31 + static_cast<std::uint64_t>(saw->phase) + 1;
     const bool trapsMoved = traps != trapState_;
     trapState_ = traps;
     if (trapsMoved || (!path_.found && !waiting_) || ++framesSincePlan_ >= settings_.replanFrames ||

@@ -30,6 +30,7 @@ struct AutopilotSettings {
     float coinDetour = 6.0f;       ///< grid nodes: coins this close to the player are taken first
     float abilityRange = 4.0f;     ///< grid nodes: a bot this close gets the ability
     int replanFrames = 10;         ///< frames between path searches
+    float trapWatchRange = 4.0f;   ///< world units: a trap this near springing or resting replans
     float trapMargin = 0.12f;      ///< world units kept between the body and an armed trap's reach
     float runningMargin = 0.25f;   ///< world units kept between the body and a running trap
     float botPlateRange = 1.0f;    ///< world units: a bot this close to a plate may spring it
@@ -51,6 +52,12 @@ public:
 
     /// Whether the last plan holds still for a running trap to clear the way.
     bool waiting() const { return waiting_; }
+
+    /// The way a body of `bodyRadius` takes from `from` to `to` on the walls of `grid`'s area,
+    /// round the traps, plates and bots as they stand now, as each plan finds it: its corners,
+    /// from `from` to `to`; empty when running traps close every way.
+    std::vector<platform::Vec2> WayOn(const platform::pathfinding::GridGraph& grid,
+                                      platform::Vec2 from, platform::Vec2 to, float bodyRadius);
 
 private:
     bool AnswerOffer();

@@ -1,6 +1,9 @@
 // The autopilot plays whole rounds of the real program through the controls on screen: it
-// reaches the exit of a small maze, and it takes or turns down the revive offer as told.
+// reaches the exit of a small maze, and it takes or turns down the revive offer as told. In a
+// small corridor scene, the way it plans keeps out of a trap's reach and off the trap's plate.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -8,7 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
 #include "app/ProgramRun.h"
+#include "bots/Enemy.h"
+#include "maze/TrapFixture.h"
+#include "platform/pathfinding/GridGraph.h"
 #include "profile/ProfileFixture.h"
 
 using namespace testing_support;
@@ -56,7 +63,7 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
         SCOPED_TRACE(c.flags);
         TempDir dir;
         // A round in which the player dies early, while the zone's countdown still runs.
-        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 42 ") + c.flags);
+        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 41 ") + c.flags);
         const auto decisions = Named(events, "deathDecision");
         ASSERT_FALSE(decisions.empty());
         ASSERT_TRUE(decisions[0]["offer"].get<bool>());  // the first death is offered a revive
@@ -72,4 +79,130 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
             EXPECT_LE(ends[0]["frame"].get<int>() - decisions[0]["frame"].get<int>(), 30);
         }
     }
+}
+
+namespace {
+
+using platform::SceneObject;
+using platform::Vec2;
+
+constexpr float kBody = 0.24f;  // the characters' body radius
+
+/// A corridor of three cells of 2 units along x, the middle one on the origin, walled all
+/// round, with the grid the game lays over it (four nodes a cell side).
+class AutopilotWayTest : public trap_testing::TrapTest {
+protected:
+    void SetUp() override {
+        TrapTest::SetUp();
+        Wall({0, 1}, {6.2f, 0.2f});
+        Wall({0, -1}, {6.2f, 0.2f});
+        Wall({-3, 0}, {0.2f, 2.2f});
+        Wall({3, 0}, {0.2f, 2.2f});
+        for (float x : {-2.0f, 0.0f, 2.0f}) InsideArea({x, 0});
+        grid.SetDimensions(12, 4, 0.5f);
+        grid.obstacleLayerMask = (1u << 8) | (1u << trap_testing::kTrapsLayer);
+    }
+
+    static void Wall(Vec2 at, Vec2 size) {
+        SceneObject& o = SceneObject::Create("Wall");
+        o.layer = 8;
+        o.transform().SetLocalPosition({at.x, at.y, 0});
+        o.AddComponent<platform::BoxCollider2D>().SetSize(size);
+    }
+
+    /// Spikes on the middle cell's wall below (`below`) or above, set up and hidden, with their
+    /// plate at `plate`.
+    game::Spikes& SpikesWithPlate(bool below, Vec2 plate) {
+        game::Spikes& spikes = MakeSpikes();
+        SceneObject& pivot = *spikes.sceneObject().parent();
+        pivot.transform().SetLocalRotationZ(below ? 90.0f : -90.0f);
+        SceneObject& p = SceneObject::Create("Plate", &pivot);
+        p.transform().SetPosition({plate.x, plate.y, 0});
+        auto& box = p.AddComponent<platform::BoxCollider2D>();
+        box.SetSize({0.7f, 0.7f});
+        box.SetTrigger(true);
+        p.AddComponent<game::PressurePlate>().changePositionRandomly = false;
+        Step();
+        spikes.Setup();
+        Step();
+        return spikes;
+    }
+
+    /// Points every 2 cm along the way's corners.
+    static std::vector<Vec2> Along(const std::vector<Vec2>& way) {
+        std::vector<Vec2> points;
+        for (size_t i = 1; i < way.size(); ++i) {
+            const Vec2 a = way[i - 1], b = way[i];
+            const int n = std::max(1, static_cast<int>(Vec2::Distance(a, b) / 0.02f));
+            for (int k = 0; k <= n; ++k)
+                points.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(n)));
+        }
+        return points;
+    }
+
+    app::Autopilot pilot{app::AutopilotSettings{}};
+    platform::pathfinding::GridGraph grid;
+};
+
+}  // namespace
+
+// The spikes come out of the wall below the middle cell and fill its lower half. The way runs
+// from the lower half of the left cell to that of the right one, straight across them.
+struct SpikeCase {
+    const char* what;
+    Vec2 plate;
+    bool botByPlate, sprung, offPlate;
+};
+
+class AutopilotSpikeWayTest : public AutopilotWayTest,
+                              public ::testing::WithParamInterface<SpikeCase> {};
+
+TEST_P(AutopilotSpikeWayTest, KeepsOutOfTheSpikesReachAndOffTheirPlate) {
+    const SpikeCase& c = GetParam();
+    game::Spikes& spikes = SpikesWithPlate(true, c.plate);
+    if (c.botByPlate)
+        SceneObject::Create("Bot").AddComponent<game::Enemy>().transform().SetPosition(
+            {c.plate.x + 0.8f, c.plate.y, 0});
+    if (c.sprung) {
+        spikes.Extend();
+        Step(3);
+    }
+    const auto way = pilot.WayOn(grid, {-2.5f, -0.4f}, {2.5f, -0.4f}, kBody);
+    ASSERT_GE(way.size(), 2u);
+    EXPECT_EQ(way.front(), (Vec2{-2.5f, -0.4f}));
+    EXPECT_EQ(way.back(), (Vec2{2.5f, -0.4f}));
+    for (const Vec2 p : Along(way)) {
+        // Out, the spikes reach from the wall up to the cell's middle line, 0.8 either side.
+        if (std::abs(p.x) < 0.8f + kBody) {
+            ASSERT_GT(p.y, kBody + 0.05f) << p.x << "," << p.y;
+        }
+        const Vec2 gap{std::max(std::abs(p.x - c.plate.x) - 0.35f, 0.0f),
+                       std::max(std::abs(p.y - c.plate.y) - 0.35f, 0.0f)};
+        if (c.offPlate) {
+            ASSERT_GT(gap.Length(), kBody) << p.x << "," << p.y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autopilot, AutopilotSpikeWayTest,
+    ::testing::Values(SpikeCase{"PlateInTheirReach", {0, -0.3f}, false, false, true},
+                      SpikeCase{"BotByThePlate", {0, -0.3f}, true, false, true},
+                      SpikeCase{"SpikesOut", {0, -0.3f}, false, true, true},
+                      // A plate across the far half is crossed there: out of the spikes' reach
+                      // it is harmless.
+                      SpikeCase{"PlateOnTheFarSide", {0.2f, 0.45f}, false, false, false}),
+    [](const ::testing::TestParamInfo<SpikeCase>& info) { return std::string(info.param.what); });
+
+TEST_F(AutopilotWayTest, FindsNoWayWhileSpikesCloseTheCorridorAndGoesOnOnceTheyAreBack) {
+    // Spikes in both walls of the middle cell: out together they fill the corridor.
+    game::Spikes& below = SpikesWithPlate(true, {-0.4f, -0.4f});
+    game::Spikes& above = SpikesWithPlate(false, {0.4f, 0.4f});
+    below.Extend();
+    above.Extend();
+    Step(3);
+    EXPECT_TRUE(pilot.WayOn(grid, {-2.5f, 0}, {2.5f, 0}, kBody).empty());
+    Step(120);  // through their hold and back into the walls
+    ASSERT_FALSE(below.Activated || above.Activated);
+    EXPECT_GE(pilot.WayOn(grid, {-2.5f, 0}, {2.5f, 0}, kBody).size(), 2u);
 }
