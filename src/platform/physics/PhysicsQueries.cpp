@@ -1,5 +1,7 @@
 // Rays and overlap queries against the simulation as last synced.
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 
@@ -15,10 +17,51 @@ namespace {
 // The same tolerance Box2D's own overlap test uses; GJK leaves about 1e-8 between shapes that
 // overlap.
 constexpr float kOverlapTolerance = 10 * b2_epsilon;
+
+/// Whether one of `a`'s edges has every corner of `b` beyond it: a separating axis.
+bool AnEdgeSeparates(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
+                     const b2Transform& xb) {
+    for (int i = 0; i < a.m_count; ++i) {
+        const b2Vec2 n = b2Mul(xa.q, a.m_normals[i]);
+        const b2Vec2 v = b2Mul(xa, a.m_vertices[i]);
+        float nearest = b2_maxFloat;
+        for (int j = 0; j < b.m_count; ++j)
+            nearest = std::min(nearest, b2Dot(n, b2Mul(xb, b.m_vertices[j]) - v));
+        if (nearest > kOverlapTolerance) return true;
+    }
+    return false;
+}
+
+bool Inside(const b2PolygonShape& p, const b2Transform& xp, b2Vec2 point) {
+    for (int i = 0; i < p.m_count; ++i)
+        if (b2Dot(b2Mul(xp.q, p.m_normals[i]), point - b2Mul(xp, p.m_vertices[i])) >
+            kOverlapTolerance)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
                    const b2Transform& xb) {
+    // Box2D's distance routine (GJK) may stop on a repeated support point when one shape lies
+    // deep inside a larger one and report a gap that is not there (a query box over a whole
+    // maze missed walls wholly inside it). Two polygons are settled by their edges instead,
+    // and a circle whose centre lies inside a polygon overlaps it.
+    const bool polyA = a.GetType() == b2Shape::e_polygon, polyB = b.GetType() == b2Shape::e_polygon;
+    if (polyA && polyB) {
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const auto& pb = static_cast<const b2PolygonShape&>(b);
+        return !AnEdgeSeparates(pa, xa, pb, xb) && !AnEdgeSeparates(pb, xb, pa, xa);
+    }
+    if (polyA && b.GetType() == b2Shape::e_circle &&
+        Inside(static_cast<const b2PolygonShape&>(a), xa,
+               b2Mul(xb, static_cast<const b2CircleShape&>(b).m_p)))
+        return true;
+    if (polyB && a.GetType() == b2Shape::e_circle &&
+        Inside(static_cast<const b2PolygonShape&>(b), xb,
+               b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p)))
+        return true;
     b2DistanceInput in;
     in.proxyA.Set(&a, 0);
     in.proxyB.Set(&b, 0);

@@ -13,7 +13,7 @@ std::atomic<uint64_t> g_serial{0};
 Renderer::Renderer() : Component(EngineKind::Renderer), serial_(++g_serial) {}
 
 Renderer::Renderer(ShapeTable::Slot& shape)
-    : Component(EngineKind::Renderer), serial_(++g_serial), shapeSlot_(&shape) {}
+    : Component(EngineKind::Renderer), shapeSlot_(&shape), serial_(++g_serial) {}
 
 void Renderer::OnEnable() {
     RenderWorld& world = TheRenderWorld();

@@ -1,4 +1,6 @@
 // Queries by layer mask (ray casts, circle and box overlaps) and the layer collision matrix.
+#include <algorithm>
+
 #include "PhysicsScene.h"
 
 using namespace platform;
@@ -251,4 +253,29 @@ TEST_F(EngineTest, Physics2D_LayerCollisionMatrixIsSymmetric) {
         EXPECT_THROW(Physics2D::GetIgnoreLayerCollision(a, b), std::out_of_range);
     }
     EXPECT_THROW(Physics2D::GetLayerCollisionMask(32), std::out_of_range);
+}
+
+TEST_F(EngineTest, Physics2D_ABigBoxFindsEveryColliderWhollyInsideIt) {
+    // One query over a whole maze's walls: walls far smaller than the box and lying deep inside
+    // it (these near its diagonal were missed), and a bot's circle, must all be found.
+    std::vector<Collider2D*> inside;
+    for (Vec2 at : {Vec2{-9, -10}, Vec2{-7, -8}, Vec2{-1, -2}, Vec2{3, 2}})
+        inside.push_back(&MakeWall(at, {2.2f, 0.2f}));
+    for (Vec2 at : {Vec2{-10, -9}, Vec2{-4, -3}, Vec2{4, 5}, Vec2{6, 7}})
+        inside.push_back(&MakeWall(at, {0.2f, 2.2f}));
+    inside.push_back(MakeCharacter("Bot", {-5, -5}, 0.25f).GetComponent<Collider2D>());
+    Step();
+    for (const Vec2 size : {Vec2{200, 200}, Vec2{60, 60}, Vec2{24, 24}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        std::vector<Collider2D*> found;
+        Physics2D::OverlapBoxAll({0, 0}, size, found, Physics2D::kAllLayers);
+        for (Collider2D* c : inside)
+            EXPECT_NE(std::find(found.begin(), found.end(), c), found.end())
+                << "missed " << c->sceneObject().name << " at " << c->bounds().center.x << ", "
+                << c->bounds().center.y;
+        EXPECT_EQ(found.size(), inside.size());
+    }
+    // Touching still counts, a hair apart does not.
+    EXPECT_NE(Physics2D::OverlapBox({-9, -11.1f}, {2, 2}, kWalls), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({-9, -11.11f}, {2, 2}, kWalls), nullptr);
 }

@@ -85,6 +85,7 @@ TEST_F(VisibilityTest, Visibility_NoCallsToDestroyedObjectsAndNoneWithoutCamera)
     Step();
     camera->SetEnabled(false);
     Step();
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "t invisible");  // seen by no camera any more
 }
 
@@ -97,7 +98,7 @@ TEST_F(VisibilityTest, Visibility_ScaledAndTurnedBoundsCount) {
     EXPECT_EQ(log, std::vector<std::string>{"wide visible"});
     s.transform().SetRotationZ(90);  // now tall and thin at x = 5: outside again
     Step();
-    EXPECT_EQ(log.back(), "wide invisible");
+    EXPECT_EQ(log, (std::vector<std::string>{"wide visible", "wide invisible"}));
 }
 
 TEST_F(VisibilityTest, Visibility_MeshBoundsFollowItsVertices) {
