@@ -295,21 +295,10 @@ void Autopilot::ScanWalls(const GridGraph& grid, float bodyRadius) {
     const float clearance = bodyRadius + 0.02f;
     const int w = safe_.width();
     open_.assign(static_cast<size_t>(safe_.nodeCount()), 1);
-    // In tiles smaller than a wall is long: one box over the whole maze misses some walls
-    // that lie wholly inside it.
-    std::vector<platform::Collider2D*> found, tile;
-    const float side = 4 * node;
-    const int across = (w + 3) / 4, up = (safe_.depth() + 3) / 4;
+    std::vector<platform::Collider2D*> found;
     const Vec2 corner = safe_.NodePosition({0, 0}) - Vec2{0.5f * node, 0.5f * node};
-    for (int ty = 0; ty < up; ++ty)
-        for (int tx = 0; tx < across; ++tx) {
-            const Vec2 centre = corner + Vec2{(static_cast<float>(tx) + 0.5f) * side,
-                                              (static_cast<float>(ty) + 0.5f) * side};
-            platform::Physics2D::OverlapBoxAll(centre, {side, side}, tile, walls);
-            found.insert(found.end(), tile.begin(), tile.end());
-        }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const Vec2 size{static_cast<float>(w) * node, static_cast<float>(safe_.depth()) * node};
+    platform::Physics2D::OverlapBoxAll(corner + size * 0.5f, size, found, walls);
     for (const platform::Collider2D* wall : found) {
         const auto box = wall->bounds();
         const Vec2 grow{clearance, clearance};
