@@ -85,6 +85,17 @@ void BM_LevelLoadsAtDifficulty4(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// A fresh engine on the main menu, its next round set to difficulty 4 with a fixed seed.
+std::unique_ptr<platform::Engine> EngineOnTheMenu() {
+    auto engine = std::make_unique<platform::Engine>();
+    platform::Random::InitState(2024);
+    game::TheRoundSetup() = game::RoundSetup{};
+    game::TheRoundSetup().difficulty = 4;
+    game::RegisterScenes();
+    platform::SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+    return engine;
+}
+
 /// The whole game scene at difficulty 4 as the program loads it from the main menu: the frame
 /// that builds the scene, then every frame until the level is ready (player, bots, coins, view
 /// cone and lights included). LEVEL_BENCH_FRAMES=1 lists every frame on stderr: its number, its
@@ -95,12 +106,7 @@ void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
     double worst = 0, total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<platform::Engine>();
-        platform::Random::InitState(2024);
-        game::TheRoundSetup() = game::RoundSetup{};
-        game::TheRoundSetup().difficulty = 4;
-        game::RegisterScenes();
-        platform::SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        auto engine = EngineOnTheMenu();
         state.ResumeTiming();
         auto t0 = Clock::now();
         platform::SceneManager::LoadSceneImmediately(game::kGameScene);
@@ -143,12 +149,7 @@ void BM_GameSceneUnloadsAtDifficulty4(benchmark::State& state) {
     std::vector<double> leaving;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<platform::Engine>();
-        platform::Random::InitState(2024);
-        game::TheRoundSetup() = game::RoundSetup{};
-        game::TheRoundSetup().difficulty = 4;
-        game::RegisterScenes();
-        platform::SceneManager::LoadSceneImmediately(game::kMainMenuScene);
+        auto engine = EngineOnTheMenu();
         platform::SceneManager::LoadSceneImmediately(game::kGameScene);
         bool ready = false;
         if (auto* activator = platform::FindObjectOfType<game::MazeActivator>())
