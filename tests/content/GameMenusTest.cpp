@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "TapControl.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "platform/Objects.h"
@@ -35,15 +36,7 @@ protected:
             },
             30 * 60));
     }
-    /// A finger's press and release on the middle of the control named `name`, a frame each.
-    void Tap(const std::string& name) {
-        SceneObject* o = Find(name);
-        ASSERT_TRUE(o) << name;
-        Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*o).center()));
-        Step();
-        Input::ReleasePointer();
-        Step();
-    }
+    void Tap(const std::string& name) { TapControl(engine, name); }
     Vec2 CameraAt() const { return camera->transform().position().xy(); }
 
     game::PlayerHolder* holder = nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "TapControl.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "content/SoundContent.h"
@@ -36,14 +37,8 @@ int ActiveScene() {
     return SceneManager::GetActiveScene().buildIndex();
 }
 
-/// A finger's press and release on the control named `name`, a frame each.
 void Click(Engine& engine, const std::string& name) {
-    SceneObject* control = Find(name);
-    ASSERT_TRUE(control) << name << " is not on screen";
-    Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*control).center()));
-    engine.StepFrames(1);
-    Input::ReleasePointer();
-    engine.StepFrames(1);
+    TapControl(engine, name, 1.0 / 30);
 }
 
 /// Main menu, then the game scene at difficulty 1 until the player stands in the maze.

@@ -1,6 +1,7 @@
 // The main menu's own controls, wired as the game builds them.
 #include <gtest/gtest.h>
 
+#include "TapControl.h"
 #include "app/DumpUi.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
@@ -27,15 +28,7 @@ protected:
         SceneManager::LoadSceneImmediately(game::kMainMenuScene);
         Step();
     }
-    /// A finger's press and release on the middle of the control, a frame each.
-    void Tap(const std::string& name) {
-        SceneObject* o = Find(name);
-        ASSERT_TRUE(o) << name;
-        Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*o).center()));
-        Step();
-        Input::ReleasePointer();
-        Step();
-    }
+    void Tap(const std::string& name) { TapControl(engine, name); }
     Button& ButtonNamed(const std::string& name) {
         SceneObject* o = Find(name);
         EXPECT_TRUE(o) << name;

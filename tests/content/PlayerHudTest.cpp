@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "TapControl.h"
 #include "content/RoundSetup.h"
 #include "content/Scenes.h"
 #include "maze/MazeActivator.h"
@@ -225,14 +226,8 @@ TEST_F(PlayerHudTest, RunsCharacterAndHeldStickComeFromTheCommandLine) {
 
 namespace {
 
-/// A finger's press and release on the middle of the control named `name`, a frame each.
 void Tap(Engine& engine, const std::string& name) {
-    SceneObject* o = Find(name);
-    ASSERT_TRUE(o) << name;
-    Input::PressPointer(Canvas::CanvasToScreen(RectTransform::CanvasRect(*o).center()));
-    engine.StepFrames(1, kFrame);
-    Input::ReleasePointer();
-    engine.StepFrames(1, kFrame);
+    TapControl(engine, name, kFrame);
 }
 
 }  // namespace
