@@ -55,10 +55,7 @@ void BuildMaze() {
         t.fontSize = 24;
     }
     SceneObject::Create("Darkness").AddComponent<AmbientLight2D>();
-    auto& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
+    Camera::CreateMain(5);
 }
 
 void BM_VisibilityPass(benchmark::State& state) {

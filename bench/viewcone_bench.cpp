@@ -129,10 +129,7 @@ BENCHMARK(BM_ViewConeCoverage)->Iterations(1)->Unit(benchmark::kSecond);
 /// character's light, read back.
 void BM_HeadlessFrameWithViewCone(benchmark::State& state) {
     Round round(2024);
-    auto& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    auto& camera = cam.AddComponent<Camera>();
-    camera.orthographicSize = 5;
+    auto& camera = Camera::CreateMain(5);
     auto& renderer = round.engine->GetOrAddSubsystem<SdlRenderer>();
     if (!renderer.OpenHeadless(540, 960)) {
         state.SkipWithError("no off-screen renderer");
@@ -141,7 +138,7 @@ void BM_HeadlessFrameWithViewCone(benchmark::State& state) {
     // A junction-rich spot away from the centre room.
     const Vec3 at = round.CellCentre(7, 9);
     round.fov->transform().SetPosition(at);
-    cam.transform().SetPosition({at.x, at.y, -10});
+    camera.transform().SetPosition({at.x, at.y, -10});
     round.engine->Step(1.0 / 30);
     for (auto _ : state) {
         round.engine->Step(1.0 / 30);

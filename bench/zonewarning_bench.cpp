@@ -40,11 +40,8 @@ void BuildZone(bool warned) {
         warning.gap = 0.45f;
         warning.width = 0.14f;
     }
-    auto& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
     // On the first target's edge, as a player fleeing the zone would see it.
-    cam.transform().SetLocalPosition({34, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 9;
+    Camera::CreateMain(9).transform().SetLocalPosition({34, 0, -10});
 }
 
 void BM_ZoneWarningStep(benchmark::State& state) {

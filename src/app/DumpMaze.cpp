@@ -156,14 +156,10 @@ int Fail(const std::string& message) {
 
 /// Renders the settled maze, whole, into a PNG: for looking at what a seed built.
 int Photograph(platform::Engine& engine, const MazeGenerator& generator, const Options& opt) {
-    SceneObject& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
     const float aspect = static_cast<float>(opt.windowWidth) / static_cast<float>(opt.windowHeight);
     const float halfHeight = generator.mazeRows * generator.cellSize / 2;
     const float halfWidth = generator.mazeColumns * generator.cellSize / 2;
-    camera.orthographicSize = 1.05f * std::max(halfHeight, halfWidth / aspect);
+    platform::Camera::CreateMain(1.05f * std::max(halfHeight, halfWidth / aspect));
     // Dim enough that the lamps show, light enough that every wall reads.
     SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color = {0.35f, 0.35f,
                                                                                       0.4f, 1};

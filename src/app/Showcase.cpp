@@ -62,10 +62,7 @@ SpriteRenderer& Sprite(std::string_view name, Vec2 at, Vec2 size, std::string la
 
 /// The camera and one of every procedural sprite.
 void BuildWorld() {
-    SceneObject& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 6;
+    Camera::CreateMain(6);
 
     for (int y = -6; y < 6; ++y)
         for (int x = -4; x < 4; ++x)

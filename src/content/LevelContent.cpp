@@ -35,15 +35,11 @@ using platform::Vec2;
 namespace pf = platform::pathfinding;
 
 SceneObject& Camera(const ContentFile& f) {
-    SceneObject& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
-    camera.orthographicSize = f.Get<float>("camera/orthographicSize");
+    auto& camera = platform::Camera::CreateMain(f.Get<float>("camera/orthographicSize"));
     camera.backgroundColor = ReadColor(f, "camera/background");
     SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color =
         ReadColor(f, "ambient");
-    return cam;
+    return camera.sceneObject();
 }
 
 pf::AstarPath& PathFinding(const ContentFile& f) {

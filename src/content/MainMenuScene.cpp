@@ -85,11 +85,7 @@ void PlaceFromTop(platform::SceneObject& o, const platform::ContentFile& file,
 }
 
 void MenuCamera(const platform::ContentFile& file) {
-    auto& cam = platform::SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
-    camera.orthographicSize = file.Get<float>("camera/orthographicSize");
+    auto& camera = platform::Camera::CreateMain(file.Get<float>("camera/orthographicSize"));
     camera.backgroundColor = ColorAt(file, "camera/background");
 }
 

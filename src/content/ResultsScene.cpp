@@ -30,11 +30,7 @@ using platform::SceneObject;
 namespace ui = round_ui;
 
 void ResultsCamera(const ContentFile& file) {
-    auto& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
-    camera.orthographicSize = file.Get<float>("camera/orthographicSize");
+    auto& camera = platform::Camera::CreateMain(file.Get<float>("camera/orthographicSize"));
     camera.backgroundColor = ReadColor(file, "camera/background");
     // The darkness the two lights stand out against.
     SceneObject::Create("Darkness").AddComponent<platform::AmbientLight2D>().color =

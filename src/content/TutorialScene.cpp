@@ -265,13 +265,9 @@ void BuildTutorialScene() {
     Tutorial t;
     SceneObject::Create("Characters").AddComponent<CharactersContainer>().Characters =
         CharacterTemplates();
-    SceneObject& cam = SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
-    camera.orthographicSize = t.f.Get<float>("camera/orthographicSize");
+    auto& camera = platform::Camera::CreateMain(t.f.Get<float>("camera/orthographicSize"));
     camera.backgroundColor = ui::ColorOf(t.f, "camera/background");
-    auto& follow = cam.AddComponent<CameraFollow>();
+    auto& follow = camera.sceneObject().AddComponent<CameraFollow>();
 
     SceneObject& canvas = SceneObject::Create("Canvas");
     canvas.AddComponent<platform::Canvas>();

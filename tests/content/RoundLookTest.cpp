@@ -27,10 +27,7 @@ class RoundLookTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& cam = SceneObject::Create("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetLocalPosition({0, 0, -10});
-        cam.AddComponent<Camera>().orthographicSize = 5;
+        auto& cam = Camera::CreateMain(5).sceneObject();
         follow = &cam.AddComponent<game::CameraFollow>();
         spectator = &cam.AddComponent<game::WatchedBotReveal>();
         spectator->follow = follow;

@@ -14,10 +14,7 @@ using testing_support::EngineTest;
 TEST_F(EngineTest, WorldSound_OnlyWhatIsOnScreenIsHeard) {
     platform::Audio::Reset();
     platform::Audio::Register("thud", std::vector<float>(441, 0.5f));
-    auto& cam = platform::SceneObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<platform::Camera>().orthographicSize = 5;
+    platform::Camera::CreateMain(5);
     struct Case {
         platform::Vec3 where;
         bool heard;

@@ -10,6 +10,15 @@ Camera* Camera::main() {
     return TheRenderWorld().mainCamera();
 }
 
+Camera& Camera::CreateMain(float orthographicSize, SceneObject* parent) {
+    SceneObject& object = SceneObject::Create("Main Camera", parent);
+    object.tag = "MainCamera";
+    object.transform().SetLocalPosition({0, 0, -10});
+    Camera& camera = object.AddComponent<Camera>();
+    camera.orthographicSize = orthographicSize;
+    return camera;
+}
+
 int Camera::pixelWidth() const {
     return Screen::width();
 }

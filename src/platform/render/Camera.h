@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class SceneObject;
+
 /// An orthographic camera looking down the z axis at its object's position. Screen points are
 /// in pixels with the origin at the lower-left corner of the picture and y up.
 class Camera : public Component, public RegistryEntry {
@@ -17,6 +19,9 @@ public:
 
     /// See RenderWorld::mainCamera.
     static Camera* main();
+    /// A new object "Main Camera", tagged "MainCamera", ten units in front of the world plane
+    /// (z -10) at its parent's origin, with a camera of `orthographicSize` on it.
+    static Camera& CreateMain(float orthographicSize, SceneObject* parent = nullptr);
 
     /// Width over height of the picture.
     float aspect() const;

@@ -59,3 +59,16 @@ TEST_F(EngineTest, Camera_MainIsTheTaggedOneElseTheFirstEnabled) {
     Step();
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+TEST_F(EngineTest, Camera_CreateMainMakesTheMainCameraInFrontOfThePlane) {
+    Camera& other = MakeCamera({}, 5, "Untagged");
+    auto& holder = SceneObject::Create("holder");
+    holder.transform().SetLocalPosition({4, 2, 0});
+    Camera& main = Camera::CreateMain(7, &holder);
+    EXPECT_EQ(Camera::main(), &main);
+    EXPECT_NE(Camera::main(), &other);
+    EXPECT_EQ(main.sceneObject().name, "Main Camera");
+    EXPECT_EQ(main.sceneObject().transform().parent(), &holder.transform());
+    EXPECT_EQ(main.transform().position(), Vec3(4, 2, -10));
+    EXPECT_FLOAT_EQ(main.orthographicSize, 7);
+}

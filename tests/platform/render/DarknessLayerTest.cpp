@@ -25,12 +25,7 @@ class DarknessLayerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& cam = SceneObject::Create("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetLocalPosition({0, 0, -10});
-        auto& camera = cam.AddComponent<Camera>();
-        camera.orthographicSize = 5;
-        camera.backgroundColor = Color::Black();
+        Camera::CreateMain(5).backgroundColor = Color::Black();
         renderer = &engine.GetOrAddSubsystem<SdlRenderer>();
         ASSERT_TRUE(renderer->OpenHeadless(kW, kH));
     }

@@ -54,11 +54,7 @@ class HeadlessRenderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& cam = SceneObject::Create("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetLocalPosition({0, 0, -10});
-        camera = &cam.AddComponent<Camera>();
-        camera->orthographicSize = 5;
+        camera = &Camera::CreateMain(5);
         camera->backgroundColor = kBackground;
         renderer = &engine.GetOrAddSubsystem<SdlRenderer>();
         ASSERT_TRUE(renderer->OpenHeadless(kW, kH));
