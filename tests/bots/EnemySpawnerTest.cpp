@@ -108,8 +108,9 @@ TEST_F(Spawning, EnemySpawner_TestNamesAndPoolsThatRunDry) {
         const auto bots = Bots();
         EXPECT_EQ(static_cast<int>(bots.size()), c.bots);
         EXPECT_EQ(list->UsedNickNames, c.listedAfter);
-        if (c.test)
+        if (c.test) {
             for (SceneObject* bot : bots) EXPECT_EQ(bot->GetComponent<Enemy>()->NickName[0], 't');
+        }
         EXPECT_EQ(capture.Count(LogLevel::Error, "no nickname left"), c.bots < 3 ? 1 : 0);
         for (SceneObject* bot : bots) Destroy(*bot);
         Step();

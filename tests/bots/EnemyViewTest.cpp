@@ -55,7 +55,9 @@ TEST_F(BotScene, EnemyView_EachSlotLooksOneWayAndNothingSeesBehind) {
         PhysicsStep();
         for (int i = 0; i < EnemyView::kSlots; ++i) {
             EXPECT_EQ(view.views[i].hit, i == c.slot) << "slot " << i;
-            if (i == c.slot) EXPECT_EQ(view.views[i].hitObject.get(), &coin);
+            if (i == c.slot) {
+                EXPECT_EQ(view.views[i].hitObject.get(), &coin);
+            }
         }
         Destroy(view.sceneObject());
         Destroy(coin);

@@ -78,7 +78,9 @@ TEST_F(TrapTest, Saw_DefaultsComeOutRunGoBackAndSwitchOff) {
     bool first = true;
     for (const Sample& s : samples) {
         if (s.phase != Phase::GoingBack) continue;
-        if (first) EXPECT_FLOAT_EQ(s.radius, 2);  // 2 x (0.5 - 0) / 0.5
+        if (first) {
+            EXPECT_FLOAT_EQ(s.radius, 2);  // 2 x (0.5 - 0) / 0.5
+        }
         first = false;
         EXPECT_LT(s.radius, lastRadius);
         lastRadius = s.radius;

@@ -108,13 +108,15 @@ TEST_F(TrapTest, Spikes_NeitherColliderNorPictureReachPastTheWall) {
     for (int cycle = 0; cycle < 2; ++cycle) {
         spikes.Extend();
         while (spikes.Activated) {
-            if (spikes.collider->size().x > 0)
+            if (spikes.collider->size().x > 0) {
                 EXPECT_GE(spikes.collider->bounds().min().x, -1.0f - 1e-4)
                     << Spikes::PhaseName(spikes.phase);
+            }
             const auto& picture = *spikes.spriteView;
-            if (picture.enabled() && picture.cropMin.x < picture.cropMax.x)
+            if (picture.enabled() && picture.cropMin.x < picture.cropMax.x) {
                 EXPECT_GE(Pos(spikes).x + picture.size.x * (picture.cropMin.x - 0.5f), -1.0f - 1e-4)
                     << Spikes::PhaseName(spikes.phase);
+            }
             Step();
         }
     }

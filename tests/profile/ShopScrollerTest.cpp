@@ -69,7 +69,9 @@ TEST_F(ShopTest, ShopScroller_SlideTakesOneRealSecondAlongTheCurve) {
             lightSwapSeen = true;
             EXPECT_NEAR(real, 0.1, 1.0 / 60);
         }
-        if (lightSwapSeen) EXPECT_TRUE(!LightOn(0) && LightOn(1)) << "frame " << frame;
+        if (lightSwapSeen) {
+            EXPECT_TRUE(!LightOn(0) && LightOn(1)) << "frame " << frame;
+        }
         if (frame < 60) {
             EXPECT_TRUE(scroller->Executing);
             float t = static_cast<float>(real);
@@ -124,7 +126,9 @@ TEST_F(ShopTest, ShopScroller_ControlsFollowOwnershipAndShowThePrice) {
         SCOPED_TRACE(v.index);
         EXPECT_EQ(SubmitShown(), v.submit);
         EXPECT_EQ(BuyShown(), !v.submit);
-        if (!v.submit) EXPECT_EQ(PriceText(), v.price);
+        if (!v.submit) {
+            EXPECT_EQ(PriceText(), v.price);
+        }
     }
     scroller->ScrollLeft();
     FinishSlide();

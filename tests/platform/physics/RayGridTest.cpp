@@ -26,9 +26,10 @@ bool ExpectLikeReference(const RayScene& scene, Vec2 origin, Vec2 dir, float len
     if (!hit || !wanted) return false;
     EXPECT_NEAR(hit.distance, want.distance, 1e-4) << "from " << origin.x << "," << origin.y;
     // Where two colliders begin at the same spot (walls overlap at corners) either will do.
-    if (hit.collider.get() != want.collider)
+    if (hit.collider.get() != want.collider) {
         EXPECT_NEAR(RayScene::Entry(*hit.collider, origin, dir * (1 / dir.Length())), want.distance,
                     1e-4);
+    }
     return true;
 }
 }  // namespace

@@ -259,8 +259,9 @@ protected:
         Step();
         ASSERT_EQ(log, expected) << when;
         for (auto& it : ref.items())
-            if (!it.gone)
+            if (!it.gone) {
                 ASSERT_EQ(it.renderer->isVisible(), it.seen) << it.object->name << ", " << when;
+            }
     }
     Camera* second = nullptr;
     size_t calls = 0;  // made over the test, so that a script that changes nothing shows
