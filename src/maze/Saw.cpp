@@ -21,6 +21,8 @@ void Saw::OnFirstUpdate() {
 
 void Saw::Hide() {
     hidden_ = true;
+    // The blade is wider than the wall it waits in: drawn, half of it would stick out.
+    if (SawModel) SawModel->SetActive(false);
     auto& tf = transform();
     tf.SetPosition(tf.position() - Flat(tf.right()) * extendDist);
     if (collider) {
@@ -59,6 +61,7 @@ platform::Routine Saw::Move() {
     collider->SetRadius(normalSize);
     used = true;
     collider->SetEnabled(true);
+    if (SawModel) SawModel->SetActive(true);
     startPos = tf.position();
     float t = 0;
 

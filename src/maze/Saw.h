@@ -31,7 +31,7 @@ public:
 
     Phase phase = Phase::Waiting;  ///< for tools
 
-    /// Hides the saw in its wall: back by extendDist, radius 0.
+    /// Hides the saw in its wall: back by extendDist, radius 0, the blade not drawn.
     void OnFirstUpdate() override;
     /// Triggers the saw; does nothing once used. Hides it first if it has not been updated yet.
     void Trap();

@@ -49,11 +49,13 @@ TEST_F(TrapTest, Saw_DefaultsComeOutRunGoBackAndSwitchOff) {
     EXPECT_NEAR(Pos(saw).x, -1.0f, 1e-5);
     EXPECT_EQ(saw.collider->radius(), 0);
     EXPECT_FLOAT_EQ(saw.normalSize, 0.6f);
+    EXPECT_FALSE(saw.SawModel->activeSelf());  // nothing of the blade shows out of the wall
 
     saw.Trap();
     EXPECT_TRUE(saw.used);
     EXPECT_EQ(saw.phase, Phase::ComingOut);
     EXPECT_FLOAT_EQ(saw.collider->radius(), 0.6f);
+    EXPECT_TRUE(saw.SawModel->activeSelf());
     const float spinBefore = saw.SawModel->transform().localEulerAngles().z;
     const auto samples = RunToTheEnd(engine, saw);
     ASSERT_EQ(saw.phase, Phase::Off);
