@@ -79,13 +79,14 @@ public:
         if (auto* s = GetSubsystem<T>()) return *s;
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        subsystems_.push_back({typeid(T), std::move(owned)});
+        subsystems_.push_back({QueryKey<T>(), std::move(owned)});
         return ref;
     }
     template <class T>
     T* GetSubsystem() const {
-        for (auto& [type, s] : subsystems_)
-            if (type == typeid(T)) return static_cast<T*>(s.get());
+        const size_t key = QueryKey<T>();
+        for (auto& [k, s] : subsystems_)
+            if (k == key) return static_cast<T*>(s.get());
         return nullptr;
     }
 
@@ -195,7 +196,9 @@ private:
     int pendingLoad_ = -1;
     std::vector<std::shared_ptr<AsyncLoad>> pendingAsync_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+    // By QueryKey of their exact type: every ray and query finds the physics world here, and
+    // comparing type names (a strcmp each) cost more than some of the queries.
+    std::vector<std::pair<size_t, std::unique_ptr<Subsystem>>> subsystems_;
 
     // Components by exact type, each list in creation order, so that looking one type up
     // skips the others. Whether a list's type is a T is learnt from one of its members.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -11,6 +12,33 @@ namespace platform {
 
 class Scene;
 class Template;
+class Renderer;
+class Collider2D;
+class Rigidbody2D;
+
+namespace detail {
+/// The kind tag every T carries, or Other when a T may be any component.
+template <class T>
+constexpr EngineKind KindOf() {
+    if constexpr (std::is_base_of_v<Renderer, T>) return EngineKind::Renderer;
+    if constexpr (std::is_base_of_v<Collider2D, T>) return EngineKind::Collider2D;
+    if constexpr (std::is_base_of_v<Rigidbody2D, T>) return EngineKind::Rigidbody2D;
+    return EngineKind::Other;
+}
+/// `c` as a T, or null. Renderers, colliders and bodies are told apart by their kind tag
+/// first: the physics and the render world look them up on every move.
+template <class T>
+T* As(Component* c) {
+    constexpr EngineKind kind = KindOf<T>();
+    if constexpr (kind != EngineKind::Other) {
+        if (c->engineKind() != kind) return nullptr;
+        if constexpr (std::is_same_v<T, Renderer> || std::is_same_v<T, Collider2D> ||
+                      std::is_same_v<T, Rigidbody2D>)
+            return static_cast<T*>(c);
+    }
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 /// A node of the scene: identity, activity, a transform, owned components and children.
 class SceneObject : public Tracked {
@@ -101,7 +129,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDying()) return t;
+        if (auto* t = detail::As<T>(c.get()); t && !c->IsDying()) return t;
     return nullptr;
 }
 
@@ -109,7 +137,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDying()) out.push_back(t);
+        if (auto* t = detail::As<T>(c.get()); t && !c->IsDying()) out.push_back(t);
     return out;
 }
 

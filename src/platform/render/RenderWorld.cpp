@@ -23,8 +23,11 @@ Camera* RenderWorld::mainCamera() {
 }
 
 void RenderWorld::TransformMoved(SceneObject& moved) {
+    // Told of every move of every watched object: the engine's kind tag, not a dynamic_cast
+    // per component, tells the renderers apart.
     for (auto& c : moved.components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+        if (c->engineKind() == EngineKind::Renderer) {
+            auto* r = static_cast<Renderer*>(c.get());
             r->poseStale_ = true;
             if (r->passSlot_ >= 0) seen_[r->passSlot_].stale = true;
         }
