@@ -16,7 +16,8 @@ constexpr int kMaxCellsPerProxy = 256;
 /// Takes `id` out of `items` by moving the last one into its place.
 template <class Item, class Id>
 void RemoveOne(std::vector<Item>& items, int id, Id&& idOf) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return idOf(i) == id; });
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const Item& i) { return idOf(i) == id; });
     if (it == items.end()) return;
     *it = items.back();
     items.pop_back();

@@ -62,9 +62,9 @@ private:
     uint32_t NextStamp();
     /// The part of a ray that can still meet anything, with the rounding margin around it.
     struct Reach {
-        b2AABB box;       // around the ray from p1 to the current maxFraction, grown
-        b2Vec2 p1, n;     // the ray's origin and a normal to it, |n| = |p2 - p1|
-        float side = 0;   // the margin across the ray, in units of n
+        b2AABB box;      // around the ray from p1 to the current maxFraction, grown
+        b2Vec2 p1, n;    // the ray's origin and a normal to it, |n| = |p2 - p1|
+        float side = 0;  // the margin across the ray, in units of n
         Reach(const b2RayCastInput& sub, float pad);
         /// Whether the box may hold a shape the ray meets: it is not wholly to one side of
         /// the ray's line nor beyond its reach, by more than the margin.

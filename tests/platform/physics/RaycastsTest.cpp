@@ -36,9 +36,8 @@ struct Tally {
 
 /// Casts `dirs` together and one by one and expects the very same answers.
 template <size_t N>
-void ExpectSameAsOneByOne(Vec2 origin, const std::array<Vec2, N>& dirs, float length,
-                          uint32_t mask, std::array<RayHit, N>& together, Tally& tally,
-                          const char* what) {
+void ExpectSameAsOneByOne(Vec2 origin, const std::array<Vec2, N>& dirs, float length, uint32_t mask,
+                          std::array<RayHit, N>& together, Tally& tally, const char* what) {
     Physics2D::Raycasts(origin, dirs, length, mask, together);
     for (size_t i = 0; i < N; ++i) {
         const RayHit want = Physics2D::Raycast(origin, dirs[i], length, mask);
@@ -46,9 +45,9 @@ void ExpectSameAsOneByOne(Vec2 origin, const std::array<Vec2, N>& dirs, float le
         ++tally.rays;
         tally.hits += want.hit;
         tally.bodies += want.rigidbody.get() != nullptr;
-        SCOPED_TRACE(testing::Message() << what << ": ray " << i << " from " << origin.x << ","
-                                        << origin.y << " along " << dirs[i].x << "," << dirs[i].y
-                                        << ", " << length << " long");
+        SCOPED_TRACE(testing::Message()
+                     << what << ": ray " << i << " from " << origin.x << "," << origin.y
+                     << " along " << dirs[i].x << "," << dirs[i].y << ", " << length << " long");
         ASSERT_EQ(got.hit, want.hit);
         EXPECT_EQ(got.collider.get(), want.collider.get());
         EXPECT_EQ(got.rigidbody.get(), want.rigidbody.get());
@@ -67,8 +66,7 @@ TEST_F(EngineTest, Physics2D_RaycastsAnswerEveryRayAsRaycastDoes) {
     scene.Scatter(25);
     // A crowd of characters, so that the rays often meet bodies within their reach.
     for (int k = 0; k < 40; ++k)
-        scene.Add(*MakeCharacter("Crowd", scene.RandomPoint(), 0.25f)
-                       .GetComponent<Collider2D>());
+        scene.Add(*MakeCharacter("Crowd", scene.RandomPoint(), 0.25f).GetComponent<Collider2D>());
     Step(1, 0.02);
     std::array<RayHit, 5> hits{};  // kept from ray set to ray set, as a bot keeps its views
     Tally tally;
@@ -76,8 +74,8 @@ TEST_F(EngineTest, Physics2D_RaycastsAnswerEveryRayAsRaycastDoes) {
         const Vec2 origin = scene.RandomPoint();
         const float length = k % 3 == 0 ? 5 : Random::Range(0.2f, 12.f);
         const uint32_t mask = k % 4 == 0 ? kWalls : kEyes;
-        ExpectSameAsOneByOne(origin, EyesFacing(Random::Range(-180.f, 180.f)), length, mask,
-                             hits, tally, "facing anywhere");
+        ExpectSameAsOneByOne(origin, EyesFacing(Random::Range(-180.f, 180.f)), length, mask, hits,
+                             tally, "facing anywhere");
         // Square to the walls from cell centres and walls' lines: rays along faces and into
         // the corners where two walls overlap, met by both at once.
         const Vec2 onGrid{2.f * Random::Range(0, 12) + (k % 2 ? 1.f : 0.f),
