@@ -1,7 +1,7 @@
 // The bots' share of a physics step in a real round: the game scene at difficulty 4 (a 24 x 24
 // maze with its traps) with the roster's 26 bots, against the same scene without bots, after
 // five seconds of warm-up. Also: a step in which every bot re-plans at once, twice the bots,
-// and heap allocations in the bots' eyes and brains.
+// the bots' eyes alone, and heap allocations in the bots' eyes and brains.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -159,6 +159,29 @@ void BM_EveryBotReplansInOneStep(benchmark::State& state) {
     state.counters["over_base_mean_us"] = Mean(us) - baseMean;
 }
 BENCHMARK(BM_EveryBotReplansInOneStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The bots' eyes alone: after each step of a live round, every bot's five rays cast once
+/// more, timed together (the same work as the eyes' share of that step).
+void BM_BotsEyes(benchmark::State& state) {
+    Round round(-1);
+    double us = 0, bots = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2000; ++k) {
+            round.Time(1);
+            const auto all = round.Brains();
+            const auto t0 = Clock::now();
+            for (game::EnemyAI* ai : all) ai->view->PhysicsStep();
+            us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            bots += static_cast<double>(all.size());
+            ++steps;
+        }
+    }
+    const double n = static_cast<double>(std::max(steps, 1L));
+    state.counters["eyes_us_per_step"] = us / n;
+    state.counters["bots_mean"] = bots / n;
+}
+BENCHMARK(BM_BotsEyes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Heap allocations made by the bots' eyes and brains over many steps of a live round.
 void BM_VisionAndBrainAllocations(benchmark::State& state) {

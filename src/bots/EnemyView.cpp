@@ -33,15 +33,16 @@ Vec2 EnemyView::Direction(int slot) const {
 
 void EnemyView::PhysicsStep() {
     const Vec2 origin = transform().position().xy();
-    for (int i = 0; i < kSlots; ++i) {
-        const Vec2 dir = Direction(i);
-        platform::Physics2D::Raycast(origin, dir, distance, ObjectsLayerMask, views[i]);
-        if (debugView) {
+    std::array<Vec2, kSlots> dirs;
+    for (int i = 0; i < kSlots; ++i) dirs[i] = Direction(i);
+    // One origin and one reach: the rays share their search for what is near.
+    platform::Physics2D::Raycasts(origin, dirs, distance, ObjectsLayerMask, views);
+    if (debugView) {
+        for (int i = 0; i < kSlots; ++i)
             debugLines[i] =
                 views[i].hit
                     ? DebugLine{origin, views[i].point, platform::Color{1, 0, 0, 1}}
-                    : DebugLine{origin, origin + dir * distance, platform::Color{0, 1, 0, 1}};
-        }
+                    : DebugLine{origin, origin + dirs[i] * distance, platform::Color{0, 1, 0, 1}};
     }
     raysCast += kSlots;
 }

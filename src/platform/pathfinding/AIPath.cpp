@@ -105,8 +105,9 @@ Vec2 AIPath::Steer(Vec2 position) {
     const Vec2 toCorner = points[waypoint_] - position;
     const float d = toCorner.Length();
     if (d < 1e-5f) return {};
+    // Only a way shorter than the slowdown distance matters: the sum stops once past it.
     float remaining = d;
-    for (size_t i = waypoint_ + 1; i < points.size(); ++i)
+    for (size_t i = waypoint_ + 1; i < points.size() && remaining < slowdownDistance; ++i)
         remaining += Vec2::Distance(points[i - 1], points[i]);
     float speed = std::max(maxSpeed, 0.f);
     if (remaining < slowdownDistance) speed *= remaining / slowdownDistance;

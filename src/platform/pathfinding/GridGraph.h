@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/pathfinding/NavGraph.h"
+#include "platform/physics/OverlapArea.h"
 
 namespace platform::pathfinding {
 
@@ -181,6 +182,8 @@ private:
     std::vector<std::uint8_t> walkable_;  // 1 walkable, 0 blocked; the border is blocked
     std::vector<std::uint8_t> moves_;
     std::vector<Bounds> queued_;           // update boxes waiting for FlushUpdates
+    OverlapArea nearUpdate_;               // the obstacles around the box being applied
+    std::vector<GridRect> applied_;        // the boxes the flush under way has applied
     std::vector<int> changed_;             // padded indices of nodes updates have blocked
     std::vector<std::uint8_t> isChanged_;  // membership of changed_, per padded index
     std::uint64_t version_ = 0;

@@ -120,11 +120,26 @@ void GridGraph::FlushUpdates() {
     if (queued_.empty() && obstacles == obstaclesCheckedAt_) return;
     obstaclesCheckedAt_ = obstacles;
     const float r = CollisionRadius();
-    auto blocked = [this](Vec2 c) { return ObstacleAt(c); };
-    for (const Bounds& b : queued_)
-        UpdateNodesWith(NodesInBox(b.min() - Vec2(r, r), b.max() + Vec2(r, r)), blocked);
+    applied_.clear();
+    for (const Bounds& b : queued_) {
+        const GridRect rect = NodesInBox(b.min() - Vec2(r, r), b.max() + Vec2(r, r));
+        if (rect.Empty()) continue;
+        // What can block a node of the box is gathered once for all of them.
+        nearUpdate_.Gather(NodePosition({rect.xMin, rect.yMin}) - Vec2(r, r),
+                           NodePosition({rect.xMax, rect.yMax}) + Vec2(r, r), obstacleLayerMask);
+        UpdateNodesWith(rect, [&](Vec2 c) { return nearUpdate_.OverlapCircle(c, r) != nullptr; });
+        applied_.push_back(rect);
+    }
     queued_.clear();
-    RecheckChangedNodes(blocked);
+    // A node one of those boxes has just set holds the answer asking again would give: only
+    // the ones left behind outside them are asked of the world.
+    RecheckChangedNodes([this](Vec2 c) {
+        const GridPoint p = NodeAt(c);
+        for (const GridRect& rect : applied_)
+            if (p.x >= rect.xMin && p.x <= rect.xMax && p.y >= rect.yMin && p.y <= rect.yMax)
+                return !IsWalkable(p);
+        return ObstacleAt(c);
+    });
 }
 
 }  // namespace platform::pathfinding

@@ -59,6 +59,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class TriggerTracker;
+    friend class OverlapArea;  // answers in collider order, as the world does
 
     bool isTrigger_ = false;
     Vec2 offset_;

@@ -12,6 +12,11 @@ void Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t la
     PhysicsWorld::Get().Raycast(origin, direction, distance, layerMask, result);
 }
 
+void Physics2D::Raycasts(Vec2 origin, std::span<const Vec2> directions, float distance,
+                         uint32_t layerMask, std::span<RayHit> hits) {
+    PhysicsWorld::Get().Raycasts(origin, directions, distance, layerMask, hits);
+}
+
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
                                                      uint32_t layerMask) {
     std::vector<Collider2D*> results;

@@ -3,6 +3,7 @@
 // counts when bit (its object's layer mod 32) is set. Triggers are found like solid colliders.
 // Results come in collider order (the order in which colliders were first switched on).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -27,6 +28,12 @@ public:
     /// targets: for a ray cast every step whose answer seldom changes.
     static void Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                         RayHit& result);
+    /// Several rays from one origin, of one length, against one mask: into hits[i] exactly
+    /// what Raycast(origin, directions[i], distance, layerMask, hits[i]) would leave there
+    /// (the same collider, point, fraction and normal, ties included), for less than the
+    /// separate casts cost. Casts as many rays as both spans hold.
+    static void Raycasts(Vec2 origin, std::span<const Vec2> directions, float distance,
+                         uint32_t layerMask, std::span<RayHit> hits);
 
     /// Every collider on `layerMask` overlapping the circle; touching counts. Allocates the
     /// returned vector: in per-step code use the overload below.

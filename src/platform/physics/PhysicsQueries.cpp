@@ -4,6 +4,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider2D.h"
@@ -124,14 +125,65 @@ RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32
     return hit;
 }
 
+namespace {
+/// The ends of the ray every cast uses, so that the shapes' maths gives the same fractions;
+/// false for a ray of no length. `distance` already capped at kLongestRay.
+bool RayEnds(Vec2 origin, Vec2 direction, float distance, b2Vec2& p1, b2Vec2& p2) {
+    const float len = direction.Length();
+    if (!(len > 0) || !(distance > 0)) return false;
+    p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
+    return !((p2 - p1).LengthSquared() <= 0);
+}
+
+/// The box around the ray from p1 to p2 at its full length, as the ray's reach is taken.
+b2AABB FullReach(b2Vec2 p1, b2Vec2 p2) {
+    const b2Vec2 end = p1 + 1.0f * (p2 - p1);
+    b2AABB reach;
+    reach.lowerBound = b2Min(p1, end);
+    reach.upperBound = b2Max(p1, end);
+    return reach;
+}
+}  // namespace
+
 void PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                            RayHit& hit) {
     impl_->SyncPending();
-    float len = direction.Length();
     distance = std::min(distance, kLongestRay);
-    if (!(len > 0) || !(distance > 0)) return Impl::ClearHit(hit);
-    b2Vec2 p1 = B2(origin), p2 = B2(origin + direction * (distance / len));
-    if ((p2 - p1).LengthSquared() <= 0) return Impl::ClearHit(hit);
+    b2Vec2 p1, p2;
+    if (!RayEnds(origin, direction, distance, p1, p2)) return Impl::ClearHit(hit);
+    impl_->CastRay(p1, p2, distance, layerMask, impl_->BodyFixtures(), hit);
+}
+
+void PhysicsWorld::Raycasts(Vec2 origin, std::span<const Vec2> directions, float distance,
+                            uint32_t layerMask, std::span<RayHit> hits) {
+    impl_->SyncPending();
+    distance = std::min(distance, kLongestRay);
+    const size_t n = std::min(directions.size(), hits.size());
+    // Every ray's reach lies inside the box around all of them at full length: the bodies
+    // whose boxes lie clear of it are left out once, not by each ray.
+    b2AABB all;
+    all.lowerBound.Set(INFINITY, INFINITY);
+    all.upperBound.Set(-INFINITY, -INFINITY);
+    for (size_t i = 0; i < n; ++i) {
+        b2Vec2 p1, p2;
+        if (RayEnds(origin, directions[i], distance, p1, p2)) all.Combine(FullReach(p1, p2));
+    }
+    std::vector<Impl::BodyFixture>& near = impl_->nearBodies;
+    near.clear();
+    for (const auto& body : impl_->BodyFixtures())
+        if (b2TestOverlap(all, body.box)) near.push_back(body);
+    for (size_t i = 0; i < n; ++i) {
+        b2Vec2 p1, p2;
+        if (!RayEnds(origin, directions[i], distance, p1, p2)) {
+            Impl::ClearHit(hits[i]);
+            continue;
+        }
+        impl_->CastRay(p1, p2, distance, layerMask, near, hits[i]);
+    }
+}
+
+void PhysicsWorld::Impl::CastRay(b2Vec2 p1, b2Vec2 p2, float distance, uint32_t layerMask,
+                                 std::span<const BodyFixture> bodyFixtures, RayHit& hit) {
     // Static fixtures through the ray grid of each layer in the mask; the fixtures of bodies
     // one by one. Each candidate is tested against the ray as shortened by the nearest hit so
     // far, as Box2D's own ray cast does.
@@ -160,13 +212,13 @@ void PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    for (int layer = 0; layer < 32; ++layer) {
-        if (!InMask(layerMask, layer)) continue;
-        cb.tree = &impl_->rayIndex[layer];
+    for (uint32_t layers = layerMask; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);  // lowest first
+        cb.tree = &rayIndex[layer];
         input.maxFraction = cb.best ? cb.fraction : 1.0f;
-        impl_->rayIndex[layer].RayCast(&cb, input);
+        rayIndex[layer].RayCast(&cb, input);
     }
-    for (const auto& body : impl_->BodyFixtures()) {
+    for (const auto& body : bodyFixtures) {
         input.maxFraction = cb.best ? cb.fraction : 1.0f;
         const b2Vec2 end = p1 + input.maxFraction * (p2 - p1);
         b2AABB reach;
@@ -174,8 +226,8 @@ void PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
         reach.upperBound = b2Max(p1, end);
         if (b2TestOverlap(reach, body.box)) cb.Test(body.fixture, input);
     }
-    if (!cb.best) return Impl::ClearHit(hit);
-    impl_->FillHit(hit, cb.best, cb.point, cb.normal, cb.fraction, distance);
+    if (!cb.best) return ClearHit(hit);
+    FillHit(hit, cb.best, cb.point, cb.normal, cb.fraction, distance);
 }
 
 void PhysicsWorld::Impl::FillHit(RayHit& hit, b2Fixture* f, b2Vec2 point, b2Vec2 normal,

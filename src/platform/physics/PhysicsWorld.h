@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -39,6 +40,10 @@ public:
     // Queries; see Physics2D.
     RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
     void Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RayHit& result);
+    /// Into hits[i], what Raycast(origin, directions[i], distance, layerMask) answers, bit for
+    /// bit; the work the rays share is done once (see Physics2D::Raycasts).
+    void Raycasts(Vec2 origin, std::span<const Vec2> directions, float distance, uint32_t layerMask,
+                  std::span<RayHit> hits);
     /// Clear `results`, fill it in collider order and return the count.
     int OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
                          std::vector<Collider2D*>& results);
@@ -74,6 +79,7 @@ private:
     friend class Collider2D;
     friend class Rigidbody2D;
     friend class RayFan;
+    friend class OverlapArea;
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);

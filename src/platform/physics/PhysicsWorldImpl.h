@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -117,6 +118,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // fixtures changed (`bodyChanges`).
     std::vector<BodyFixture> bodyFixtures;
     uint64_t bodyChanges = 1, bodyFixturesAt = 0;
+    std::vector<BodyFixture> nearBodies;  // Raycasts: those within reach of all its rays
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
     bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds
@@ -203,6 +205,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // Queries (PhysicsQueries.cpp).
     int Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
               std::vector<Collider2D*>& results, bool firstOnly);
+    /// Into `hit`, the nearest hit of the ray from p1 to p2 (`distance` world units) on
+    /// `layerMask`: static fixtures through the ray grids, bodies from `bodyFixtures`, which
+    /// must hold every one of BodyFixtures() whose box the ray's reach touches, in that order.
+    void CastRay(b2Vec2 p1, b2Vec2 p2, float distance, uint32_t layerMask,
+                 std::span<const BodyFixture> bodyFixtures, RayHit& hit);
     /// Makes `hit` the result of a hit on `f` at `fraction` of a ray `distance` long, keeping
     /// the references it holds that already name the right targets.
     void FillHit(RayHit& hit, b2Fixture* f, b2Vec2 point, b2Vec2 normal, float fraction,

@@ -13,11 +13,14 @@ static float kProxiesPerCell = std::getenv("RG_K") ? std::atof(std::getenv("RG_K
 constexpr double kMaxCells = 1 << 17;
 constexpr int kMaxCellsPerProxy = 256;
 
-void RemoveOne(std::vector<int>& ids, int id) {
-    auto it = std::find(ids.begin(), ids.end(), id);
-    if (it == ids.end()) return;
-    *it = ids.back();
-    ids.pop_back();
+/// Takes `id` out of `items` by moving the last one into its place.
+template <class Item, class Id>
+void RemoveOne(std::vector<Item>& items, int id, Id&& idOf) {
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const Item& i) { return idOf(i) == id; });
+    if (it == items.end()) return;
+    *it = items.back();
+    items.pop_back();
 }
 }  // namespace
 
@@ -50,7 +53,7 @@ void RayGrid::DestroyProxy(int id) {
     Entry& e = entries_[id];
     if (!e.live) return;
     if (e.loose)
-        RemoveOne(loose_, id);
+        RemoveOne(loose_, id, [](int i) { return i; });
     else
         Unplace(id);
     e = Entry{};
@@ -138,13 +141,16 @@ void RayGrid::Place(int id) {
         return;
     }
     for (int y = e.y0; y <= e.y1; ++y)
-        for (int x = e.x0; x <= e.x1; ++x) cells_[static_cast<size_t>(y) * nx_ + x].push_back(id);
+        for (int x = e.x0; x <= e.x1; ++x)
+            cells_[static_cast<size_t>(y) * nx_ + x].push_back({e.box, id});
 }
 
 void RayGrid::Unplace(int id) {
     const Entry& e = entries_[id];
     for (int y = e.y0; y <= e.y1; ++y)
-        for (int x = e.x0; x <= e.x1; ++x) RemoveOne(cells_[static_cast<size_t>(y) * nx_ + x], id);
+        for (int x = e.x0; x <= e.x1; ++x)
+            RemoveOne(cells_[static_cast<size_t>(y) * nx_ + x], id,
+                      [](const CellItem& i) { return i.id; });
 }
 
 }  // namespace platform::physics_detail

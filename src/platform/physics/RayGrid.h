@@ -30,7 +30,9 @@ public:
     /// every proxy whose box lies along the ray from input.p1 towards input.p2, up to the
     /// fraction the callbacks leave it at: their return value is the new maxFraction (0 ends
     /// the walk, a negative value leaves it). Proxies come cell by cell from the ray's origin;
-    /// none whose shape the ray could meet before the returned fraction is left out.
+    /// none whose shape the ray could meet before the returned fraction is left out, and none
+    /// whose box lies clear of the box around the ray as far as that fraction (give or take
+    /// the rounding margin the cells are filled with) is handed over.
     template <class Callback>
     void RayCast(Callback* callback, const b2RayCastInput& input);
     /// Calls `visit(id)` once for every proxy whose box overlaps `box`.
@@ -58,13 +60,30 @@ private:
     void Unplace(int id);
     bool Covers(const b2AABB& box) const;
     uint32_t NextStamp();
-    /// Hands one proxy to the callback unless this ray has already; false ends the walk.
+    /// The part of a ray that can still meet anything, with the rounding margin around it.
+    struct Reach {
+        b2AABB box;      // around the ray from p1 to the current maxFraction, grown
+        b2Vec2 p1, n;    // the ray's origin and a normal to it, |n| = |p2 - p1|
+        float side = 0;  // the margin across the ray, in units of n
+        Reach(const b2RayCastInput& sub, float pad);
+        /// Whether the box may hold a shape the ray meets: it is not wholly to one side of
+        /// the ray's line nor beyond its reach, by more than the margin.
+        bool Touches(const b2AABB& box) const;
+    };
+    /// Hands one proxy to the callback unless this ray has already, then brings `reach` up to
+    /// date with the ray as the callback left it; false ends the walk.
     template <class Callback>
-    bool Offer(Callback* callback, b2RayCastInput& sub, int id);
+    bool Offer(Callback* callback, b2RayCastInput& sub, Reach& reach, int id);
 
     std::vector<Entry> entries_;
     std::vector<int> free_;
-    std::vector<std::vector<int>> cells_;  // row-major, nx_ x ny_
+    /// A proxy filed in a cell, with a copy of its box: a ray or a query reads the boxes of
+    /// a cell in a row and looks up only the proxies they concern.
+    struct CellItem {
+        b2AABB box;
+        int id;
+    };
+    std::vector<std::vector<CellItem>> cells_;  // row-major, nx_ x ny_
     // Proxies too big for the cells, or not finite: every ray tests their boxes.
     std::vector<int> loose_;
     int nx_ = 0, ny_ = 0;
@@ -75,14 +94,35 @@ private:
     uint32_t stamp_ = 0;
 };
 
+inline RayGrid::Reach::Reach(const b2RayCastInput& sub, float pad) : p1(sub.p1) {
+    const b2Vec2 d = sub.p2 - sub.p1;
+    const b2Vec2 end = sub.p1 + sub.maxFraction * d;
+    box.lowerBound = b2Min(sub.p1, end) - b2Vec2(pad, pad);
+    box.upperBound = b2Max(sub.p1, end) + b2Vec2(pad, pad);
+    n.Set(-d.y, d.x);
+    side = pad * (std::fabs(n.x) + std::fabs(n.y));
+}
+
+inline bool RayGrid::Reach::Touches(const b2AABB& b) const {
+    if (!b2TestOverlap(box, b)) return false;
+    // Across the ray: the box's centre from the line, against the box's own spread. Written
+    // so that a box of no finite size (NaN on the way) is kept.
+    const b2Vec2 c = 0.5f * (b.lowerBound + b.upperBound) - p1;
+    const b2Vec2 h = 0.5f * (b.upperBound - b.lowerBound);
+    return !(std::fabs(b2Dot(n, c)) > std::fabs(n.x) * h.x + std::fabs(n.y) * h.y + side);
+}
+
 template <class Callback>
-bool RayGrid::Offer(Callback* callback, b2RayCastInput& sub, int id) {
+bool RayGrid::Offer(Callback* callback, b2RayCastInput& sub, Reach& reach, int id) {
     Entry& e = entries_[id];
     if (e.stamp == stamp_) return true;
     e.stamp = stamp_;
     const float value = callback->RayCastCallback(sub, id);
     if (value == 0.0f) return false;
-    if (value > 0.0f) sub.maxFraction = value;
+    if (value > 0.0f && value != sub.maxFraction) {
+        sub.maxFraction = value;
+        reach = Reach(sub, pad_);
+    }
     return true;
 }
 
@@ -94,12 +134,15 @@ void RayGrid::RayCast(Callback* callback, const b2RayCastInput& input) {
     b2RayCastInput sub = input;
     const b2Vec2 p1 = input.p1;
     const b2Vec2 d = input.p2 - input.p1;
+    Reach reach(sub, pad_);
     for (int id : loose_) {
         const b2Vec2 end = p1 + sub.maxFraction * d;
-        b2AABB reach;
-        reach.lowerBound = b2Min(p1, end);
-        reach.upperBound = b2Max(p1, end);
-        if (b2TestOverlap(reach, entries_[id].box) && !Offer(callback, sub, id)) return;
+        b2AABB tight;
+        tight.lowerBound = b2Min(p1, end);
+        tight.upperBound = b2Max(p1, end);
+        const b2AABB& box = entries_[id].box;
+        if (b2TestOverlap(tight, box) && reach.Touches(box) && !Offer(callback, sub, reach, id))
+            return;
     }
     if (nx_ == 0) return;
     // The part of the ray inside the grid.
@@ -126,8 +169,10 @@ void RayGrid::RayCast(Callback* callback, const b2RayCastInput& input) {
     const float invDx = sx ? 1 / d.x : 0, invDy = sy ? 1 / d.y : 0;
     constexpr float kNever = INFINITY;
     for (;;) {
-        for (int id : cells_[static_cast<size_t>(iy) * nx_ + ix])
-            if (!Offer(callback, sub, id)) return;
+        // A cell holds every box that comes near it: most of them lie off to the side of the
+        // ray, and the shape inside such a box cannot be met (nor by the ray as it shortens).
+        for (const CellItem& item : cells_[static_cast<size_t>(iy) * nx_ + ix])
+            if (reach.Touches(item.box) && !Offer(callback, sub, reach, item.id)) return;
         // Where the ray leaves this cell; a hit before that is the nearest there can be, since
         // every cell further on starts after it.
         const float tx =
@@ -150,19 +195,23 @@ template <class Visit>
 void RayGrid::Query(const b2AABB& box, Visit&& visit) {
     if (live_ == 0) return;
     NextStamp();
-    auto once = [&](int id) {
+    // A proxy's box is the same in every cell it is filed in: one apart from `box` is left
+    // out wherever it comes up.
+    auto once = [&](int id, const b2AABB& its) {
+        if (!b2TestOverlap(box, its)) return;
         Entry& e = entries_[id];
         if (e.stamp == stamp_) return;
         e.stamp = stamp_;
-        if (b2TestOverlap(box, e.box)) visit(id);
+        visit(id);
     };
-    for (int id : loose_) once(id);
+    for (int id : loose_) once(id, entries_[id].box);
     if (nx_ == 0 || !box.IsValid()) return;
     const int x0 = Column(box.lowerBound.x), x1 = Column(box.upperBound.x);
     const int y0 = Row(box.lowerBound.y), y1 = Row(box.upperBound.y);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            for (int id : cells_[static_cast<size_t>(y) * nx_ + x]) once(id);
+            for (const CellItem& item : cells_[static_cast<size_t>(y) * nx_ + x])
+                once(item.id, item.box);
 }
 
 }  // namespace platform::physics_detail

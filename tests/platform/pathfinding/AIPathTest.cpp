@@ -1,6 +1,8 @@
-// Agents with real bodies in a walled room: walking round walls, stopping where there is no
-// way, re-planning around a newly blocked gap, leaving a body alone, facing their travel.
+// Agents with real bodies in a walled room: walking round walls, slowing at the end, stopping
+// where there is no way, re-planning around a newly blocked gap, leaving a body alone, facing
+// their travel.
 #include <algorithm>
+#include <vector>
 
 #include "WalledRoom.h"
 
@@ -26,6 +28,43 @@ TEST_F(WalledRoom, AIPath_WalksRoundAWallAndReachesTheEnd) {
     Step(30);
     EXPECT_TRUE(ai.reachedEndOfPath());
     EXPECT_LT(body->velocity().Length(), 0.05f) << "stays put at the end";
+}
+
+/// The slowdown near the end is over the whole way left, corners included: an agent slows only
+/// once all of it is shorter than the slowdown distance, however short its next leg is.
+TEST_F(WalledRoom, AIPath_SlowsDownOverTheWholeWayLeft) {
+    Wall({0.f, -0.5f}, {0.2f, 3.f});  // the way over is a gap at the top
+    astar->Scan();
+    AIPath& ai = Agent({-0.6f, -1.5f});
+    ai.destination = Vec3(0.6f, -1.5f, 0.f);
+    ai.canSearch = false;
+    ai.canMove = false;  // it steers where it stands
+    ai.SearchPath();
+    const auto& points = ai.path().vectorPath;
+    ASSERT_GE(points.size(), 4u) << "up, over and down";
+    std::vector<float> legs;
+    float way = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        legs.push_back(Vec2::Distance(points[i - 1], points[i]));
+        way += legs.back();
+    }
+    ASSERT_GT(legs.front(), ai.pickNextWaypointDist) << "the first corner is the one it heads to";
+    struct Case {
+        const char* name;
+        float slowdown;
+        float speed;  // expected, in units of maxSpeed
+    } cases[] = {
+        {"the way is far longer", way * 0.5f, 1},
+        {"longer than the next leg alone", (legs.front() + way) * 0.5f, 1},
+        {"longer than all but the last leg", way - legs.back() * 0.5f, 1},
+        {"the whole way is shorter", way * 1.25f, 0.8f},
+        {"the whole way is far shorter", way * 4, 0.25f},
+    };
+    for (const Case& c : cases) {
+        ai.slowdownDistance = c.slowdown;
+        Step(1, 0.02);  // one physics step
+        EXPECT_NEAR(ai.desiredVelocity().Length(), c.speed * ai.maxSpeed, 1e-4f) << c.name;
+    }
 }
 
 TEST_F(WalledRoom, AIPath_UnreachableDestinationLeavesItStopped) {

@@ -160,3 +160,44 @@ TEST_F(ScannedRoom, GridGraph_ScanAgainSeesEveryChange) {
         Step();
     }
 }
+
+/// Traps of every shape moving through the room and past its walls, each asking for an update
+/// over its bounds after every move: after each frame's flush the graph is what a fresh scan
+/// finds, the nodes they leave behind freed and those they cover now blocked.
+TEST_F(ScannedRoom, GridGraph_UpdatesKeepTheGraphAsAFreshScanFindsIt) {
+    Wall({0.f, 0.5f}, {0.2f, 2.f});  // a wall in the middle for them to cross
+    astar->Scan();
+    auto& saw = Wall({-2.6f, -1.4f}, {0.5f, 0.5f});
+    saw.GetComponent<BoxCollider2D>()->SetTrigger(true);
+    auto& bar = Wall({2.4f, -1.f}, {1.4f, 0.2f});
+    auto& ball = SceneObject::Create("ball");
+    ball.layer = testing_support::kWallLayer;
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.35f);
+    struct Trap {
+        SceneObject* object;
+        Vec2 from, step;
+        float turn;  // degrees a frame
+    } traps[] = {
+        {&saw, {-2.6f, -1.4f}, {0.11f, 0.07f}, 0},
+        {&bar, {2.4f, -1.f}, {-0.09f, 0.05f}, 7},
+        {&ball, {-1.f, 1.6f}, {0.06f, -0.1f}, 0},
+    };
+    for (int frame = 0; frame < 45; ++frame) {
+        for (const Trap& t : traps) {
+            t.object->transform().SetPosition(t.from + t.step * static_cast<float>(frame));
+            t.object->transform().SetLocalEulerAngles({0, 0, t.turn * frame});
+            astar->UpdateGraphs(t.object->GetComponent<Collider2D>()->bounds());
+        }
+        Step();
+        ASSERT_EQ(Walkability(*grid), FreshScan()) << "frame " << frame;
+    }
+    EXPECT_GT(grid->ChangedNodeCount(), 0) << "the traps block nodes where they stand";
+    // Two of them park and ask no more while the ball rolls back: what they block stays so.
+    for (int frame = 0; frame < 10; ++frame) {
+        ball.transform().SetPosition(Vec2{1.7f, -2.9f} -
+                                     Vec2{0.06f, -0.1f} * static_cast<float>(frame));
+        astar->UpdateGraphs(ball.GetComponent<Collider2D>()->bounds());
+        Step();
+        ASSERT_EQ(Walkability(*grid), FreshScan()) << "parked, frame " << frame;
+    }
+}

@@ -1,7 +1,11 @@
 // Rays against static colliders go through a grid of cells per layer: the nearest hit must be
 // the one trying every collider finds, wherever the ray starts and however the colliders came
-// and went.
+// and went; and the grid itself must hand a ray every box it meets and spare it those far off.
+#include <algorithm>
+#include <limits>
+
 #include "RayScene.h"
+#include "platform/physics/RayGrid.h"
 
 using namespace platform;
 using testing_support::EngineTest;
@@ -117,5 +121,115 @@ TEST_F(EngineTest, RayGrid_RaysFollowWallsTakenAwayAndBuiltAgain) {
     for (int k = 0; k < 300; ++k) {
         const float a = Random::Range(0.f, 6.2831853f);
         ExpectLikeReference(scene, scene.RandomPoint(), {std::sin(a), std::cos(a)}, 6, kWalls);
+    }
+}
+
+namespace {
+/// Whether the segment from a to b meets the closed box [lo, hi] (worked in doubles).
+bool SegmentMeetsBox(b2Vec2 a, b2Vec2 b, b2Vec2 lo, b2Vec2 hi) {
+    double t0 = 0, t1 = 1;
+    const double p[2] = {a.x, a.y}, d[2] = {double(b.x) - a.x, double(b.y) - a.y};
+    const double l[2] = {lo.x, lo.y}, h[2] = {hi.x, hi.y};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] < l[k] || p[k] > h[k]) return false;
+            continue;
+        }
+        double u = (l[k] - p[k]) / d[k], v = (h[k] - p[k]) / d[k];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+    }
+    return t0 <= t1;
+}
+
+/// How far the box lies from the segment, at the least (0 when they meet; worked in doubles).
+double GapToBox(b2Vec2 a, b2Vec2 b, b2Vec2 lo, b2Vec2 hi) {
+    double gap = std::numeric_limits<double>::infinity();
+    for (int k = 0; k <= 1000; ++k) {
+        const double t = k / 1000.0;
+        const double x = a.x + t * (double(b.x) - a.x), y = a.y + t * (double(b.y) - a.y);
+        const double dx = std::max({double(lo.x) - x, x - double(hi.x), 0.0});
+        const double dy = std::max({double(lo.y) - y, y - double(hi.y), 0.0});
+        gap = std::min(gap, std::sqrt(dx * dx + dy * dy));
+    }
+    return gap;
+}
+
+/// Notes every proxy a ray is offered, shortening the ray to `shortenTo` at the first one.
+struct Recorder {
+    std::vector<int> offered;
+    float shortenTo = 1;
+    float RayCastCallback(const b2RayCastInput& input, int id) {
+        offered.push_back(id);
+        return offered.size() == 1 ? std::min(shortenTo, input.maxFraction) : input.maxFraction;
+    }
+};
+}  // namespace
+
+TEST(RayGrid, OffersEveryBoxTheRayMeetsAndNoneFarFromIt) {
+    // Half-unit boxes a unit apart, a few long thin ones across them and one endless band:
+    // rays that graze their faces, pass exactly through corners or run a hair off an axis.
+    physics_detail::RayGrid grid;
+    std::vector<b2AABB> boxes;
+    auto add = [&](float x0, float y0, float x1, float y1) {
+        b2AABB b;
+        b.lowerBound.Set(x0, y0);
+        b.upperBound.Set(x1, y1);
+        EXPECT_EQ(grid.CreateProxy(b, nullptr), static_cast<int>(boxes.size()));
+        boxes.push_back(b);
+    };
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y) add(x + 0.25f, y + 0.25f, x + 0.75f, y + 0.75f);
+    add(-0.1f, 3.9f, 16.1f, 4.1f);
+    add(7.95f, -0.1f, 8.05f, 16.1f);
+    add(-INFINITY, 20, INFINITY, 21);  // no cell can hold it: tested by every ray
+    struct Case {
+        const char* name;
+        b2Vec2 from, to;
+        float shortenTo;  // the fraction the first proxy offered cuts the ray to
+    } cases[] = {
+        {"along the faces of a row", {0, 0.25f}, {15, 0.25f}, 1},
+        {"along the faces, backwards", {15, 0.75f}, {0, 0.75f}, 1},
+        {"down the gaps between columns", {1, 15}, {1, 0}, 1},
+        {"through the corners", {0.25f, 0.25f}, {10.75f, 10.75f}, 1},
+        {"through the other corners", {0.75f, 10.25f}, {10.25f, 0.75f}, 1},
+        {"a hair off an axis", {0.1f, 2.25f}, {15.9f, 2.2500002f}, 1},
+        {"ending on a face", {0.5f, 9.5f}, {6.25f, 9.5f}, 1},
+        {"from inside a box", {5.5f, 5.5f}, {9.1f, 7.3f}, 1},
+        {"steep", {3.3f, 0.1f}, {3.4f, 15.9f}, 1},
+        {"shortened at the first box", {0.2f, 0.3f}, {14.7f, 12.1f}, 0.5f},
+        {"shortened to almost nothing", {4.5f, 4.5f}, {12, 4.6f}, 0.01f},
+        {"across a band with no ends", {3, 19}, {3.5f, 22}, 1},
+    };
+    Recorder rec;
+    for (const Case& c : cases) {
+        rec = Recorder{};
+        rec.shortenTo = c.shortenTo;
+        b2RayCastInput input;
+        input.p1 = c.from;
+        input.p2 = c.to;
+        input.maxFraction = 1;
+        grid.RayCast(&rec, input);
+        std::vector<bool> offered(boxes.size());
+        for (int id : rec.offered) {
+            EXPECT_FALSE(offered[id]) << c.name << ": box " << id << " offered twice";
+            offered[id] = true;
+        }
+        // The ray as far as the first offer left it, and as it started.
+        const float reach = rec.offered.empty() ? 1 : std::min(c.shortenTo, 1.f);
+        const b2Vec2 end = c.from + reach * (c.to - c.from);
+        int met = 0;
+        for (size_t id = 0; id < boxes.size(); ++id) {
+            const b2AABB& b = boxes[id];
+            if (SegmentMeetsBox(c.from, end, b.lowerBound, b.upperBound)) {
+                ++met;
+                EXPECT_TRUE(offered[id]) << c.name << ": box " << id << " left out";
+            } else if (c.shortenTo == 1 &&
+                       GapToBox(c.from, c.to, b.lowerBound, b.upperBound) > 0.1) {
+                EXPECT_FALSE(offered[id]) << c.name << ": box " << id << " is nowhere near";
+            }
+        }
+        EXPECT_GT(met, 0) << c.name;
     }
 }
