@@ -442,3 +442,45 @@ TEST_F(FieldOfViewTest, NoSteps_AnEmptyMeshAndOneLoggedError) {
         Step();
     }
 }
+
+// Walking among walls, the cone looks the world up only now and then; every frame's mesh must
+// still be the one a cone built afresh on the same spot makes, whatever changes on the way.
+TEST_F(FieldOfViewTest, Walking_EachFrameTheMeshOfAConeBuiltAfreshThere) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& wall)> change;  // made halfway
+    } cases[] = {
+        {"nothing on the way", [](SceneObject&) {}},
+        {"a wall moved", [](SceneObject& w) { w.transform().SetPosition({1, 1.5f, 0}); }},
+        {"a wall destroyed", [](SceneObject& w) { Destroy(w); }},
+        {"a wall off the mask", [](SceneObject& w) { w.SetLayer(3); }},
+        {"a wall built in reach", [](SceneObject&) { Wall({-1, -1}, {-0.5f, 2}); }},
+    };
+    constexpr double kStep = 0.02;
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 at{x += 50, 0};
+        SceneObject& wall = Wall(at + Vec2{1, -1}, at + Vec2{2, 3});
+        Wall(at + Vec2{-4, 2.5f}, at + Vec2{0.5f, 3});
+        Wall(at + Vec2{-3, -3}, at + Vec2{-2.5f, 0});
+        Settings s;
+        s.meshResolution = 0.5f;
+        s.viewRadius = 4;
+        FieldOfView& fov = MakeViewer(Vec3{at}, s);
+        uint64_t rebuilds = fov.rebuilds();
+        for (int frame = 0; frame < 16; ++frame) {
+            if (frame == 8) c.change(wall);
+            const Vec3 eye{at + Vec2{0.12f * frame, -0.05f * frame}};
+            fov.transform().SetPosition(eye);
+            Step(1, kStep);
+            EXPECT_EQ(fov.rebuilds(), rebuilds + 1) << "frame " << frame;
+            FieldOfView& fresh = MakeViewer(eye, s);
+            Step(1, kStep);
+            ASSERT_EQ(WorldVertices(fov), WorldVertices(fresh)) << "frame " << frame;
+            EXPECT_EQ(fov.raysCast(), fresh.raysCast()) << "frame " << frame;
+            rebuilds = fov.rebuilds();  // a wall being destroyed brings one more
+            Destroy(fresh.sceneObject());
+        }
+    }
+}
