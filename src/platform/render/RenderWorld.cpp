@@ -15,6 +15,14 @@ RenderWorld::RenderWorld() {
     sortingOrder = ContentFile::Load("platform").Get<std::vector<std::string>>("sortingLayers");
 }
 
+RenderWorld::~RenderWorld() {
+    for (Seen& s : seen_)
+        if (s.renderer) {
+            s.renderer->passSlot_ = -1;
+            s.renderer->passWorld_ = nullptr;
+        }
+}
+
 Camera* RenderWorld::mainCamera() {
     if (Camera* tagged =
             cameras.Find([](Camera& c) { return c.sceneObject().tag == "MainCamera"; }))
@@ -23,8 +31,10 @@ Camera* RenderWorld::mainCamera() {
 }
 
 void RenderWorld::TransformMoved(SceneObject& moved) {
+    // Told apart by their kind, not by a cast: moving objects are told every step.
     for (auto& c : moved.components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+        if (c->engineKind() == EngineKind::Renderer) {
+            auto* r = static_cast<Renderer*>(c.get());
             r->poseStale_ = true;
             if (r->passSlot_ >= 0) seen_[r->passSlot_].stale = true;
         }
@@ -33,16 +43,18 @@ void RenderWorld::TransformMoved(SceneObject& moved) {
 void RenderWorld::Join(Renderer& r) {
     if (r.passSlot_ >= 0) return;
     r.passSlot_ = static_cast<int>(seen_.size());
+    r.passWorld_ = this;
     Seen& s = seen_.emplace_back();
     s.renderer = &r;
     s.visible = r.visible_;
-    s.shape = r.shapeSlot_;
+    s.keepsBounds = r.shapeSlot_ != nullptr;
 }
 
 void RenderWorld::Drop(Renderer& r) {
     if (r.passSlot_ < 0) return;
     seen_[r.passSlot_].renderer = nullptr;
     r.passSlot_ = -1;
+    r.passWorld_ = nullptr;
     ++seenHoles_;
 }
 
@@ -101,13 +113,8 @@ void RenderWorld::AfterLateUpdate() {
         if (!r) continue;
         bool now = false;
         if (looking) {
-            const RenderShape* shape = s.shape;
-            if (!shape) {
+            if (!s.keepsBounds || s.stale) {
                 s.hasBounds = r->WorldBounds(s.bounds);
-            } else if (s.stale || !(shape->size == s.size) || shape->name.empty() == s.drawn) {
-                s.hasBounds = r->WorldBounds(s.bounds);
-                s.size = shape->size;
-                s.drawn = !shape->name.empty();
                 s.stale = false;
             }
             if (s.hasBounds)

@@ -22,6 +22,8 @@ class Text;
 class RenderWorld : public Subsystem, public TransformWatcher {
 public:
     RenderWorld();
+    /// Renderers that outlive the world are no longer in its visibility list.
+    ~RenderWorld() override;
 
     /// Sends OnBecameVisible/OnBecameInvisible for renderers that entered or left the view
     /// rectangle of every enabled camera since the last frame.
@@ -47,21 +49,20 @@ public:
 
 private:
     friend class Renderer;
+    friend void render_detail::ShapeWritten(Renderer& owner);
     /// Enabled renderers join the visibility list at its end and leave it when switched off or
     /// gone, so it keeps the order of `renderers`.
     void Join(Renderer& r);
     void Drop(Renderer& r);
 
     // One enabled renderer as the visibility pass last saw it. Renderers with a shape (see
-    // Renderer) keep their bounds between passes until they move or the shape changes, checked
-    // in the shape table. Most of a level never moves, so a frame reads two compact tables
+    // Renderer) keep their bounds between passes until they move or their shape is written,
+    // which marks them stale. Most of a level never moves, so a frame reads one compact list
     // instead of every renderer's object.
     struct Seen {
-        Renderer* renderer = nullptr;        // null once it left
-        const RenderShape* shape = nullptr;  // none: bounds computed afresh every pass
+        Renderer* renderer = nullptr;  // null once it left
         Rect bounds;
-        Vec2 size;  // the shape the bounds were computed for
-        bool drawn = false;
+        bool keepsBounds = false;  // false: bounds computed afresh every pass
         bool hasBounds = false;
         bool stale = true;     // bounds to compute afresh
         bool visible = false;  // the renderer's visible_, kept here to spare its object

@@ -289,6 +289,37 @@ TEST_F(VisibilityReferenceTest, Visibility_ScriptedChangesMakeTheSameCallsAsTheR
              if (f == 2) r.items()[1].renderer->size = {0.5f, 1};
              if (f == 3) r.items()[1].renderer->size.x = 4;  // one axis written in place
          }},
+        {"its size taken from another sprite's, then one axis of it",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& b = *r.items()[1].renderer;
+             const SpriteRenderer& c = *r.items()[2].renderer;
+             if (f == 1) r.items()[2].renderer->size = {5, 1};
+             if (f == 2) b.size = c.size;
+             if (f == 3) b.size.y = 20;
+             if (f == 4) b.size.x = b.size.y / 40;
+         }},
+        {"emptied, then named after another sprite",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& a = *r.items()[0].renderer;
+             const SpriteRenderer& c = *r.items()[2].renderer;
+             if (f == 1) a.sprite = "";
+             if (f == 2) a.sprite = c.sprite;
+         }},
+        {"grown and shrunk while switched off",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& a = *r.items()[0].renderer;
+             auto& b = *r.items()[1].renderer;
+             if (f == 1) a.SetEnabled(false), b.SetEnabled(false);
+             if (f == 2) a.size = {0.1f, 0.1f}, b.size = {4, 1};
+             if (f == 3) a.SetEnabled(true), b.SetEnabled(true);
+             r.Relist();
+         }},
+        {"grown while no camera looks",
+         [](int f, Reference& r, Camera& main, Camera&) {
+             if (f == 1) main.SetEnabled(false);
+             if (f == 2) r.items()[1].renderer->size = {4, 1};
+             if (f == 3) main.SetEnabled(true);
+         }},
         {"its sprite emptied and named again while in view",
          [](int f, Reference& r, Camera&, Camera&) {
              if (f == 1) r.items()[0].renderer->sprite.clear();
