@@ -69,10 +69,31 @@ private:
     };
     std::vector<Seen> seen_;
     size_t seenHoles_ = 0;  // entries left by renderers that went
+    size_t seenVisible_ = 0;  // entries with `visible`
+
+    // Most renderers stand well inside or well outside every view, and a following camera moves
+    // a little each frame: a renderer's answer cannot change before some view's edge has
+    // travelled as far as its bounds lie from the edge that would change it. The pass adds up
+    // how far the views' edges have moved (`travel_`) and judges again only the renderers whose
+    // margin that has used up, or whose bounds are stale, reading one number for the others.
+    // Per entry of seen_: the travel at which to judge it again (kJudgeNow: at the next pass;
+    // infinite: not until it is marked stale; holes are never judged).
+    std::vector<double> judgeAt_;
+    double travel_ = 0;
+    std::vector<Rect> lastViews_;  // the views of the last pass, for their travel
+    static constexpr double kJudgeNow = -1;
+    void MarkStale(int slot) {
+        seen_[slot].stale = true;
+        judgeAt_[slot] = kJudgeNow;
+    }
+    /// Adds the views' travel since the last pass; when they are not comparable (another
+    /// number of views, or not finite), every renderer is judged again from scratch.
+    void AddTravel();
+    /// The travel at which `s`, judged now against the views, must be judged again.
+    double NextJudgement(const Seen& s) const;
 
     std::vector<Ref<Renderer>> leaving_;
     std::vector<Rect> views_;
-    bool anyVisible_ = false;  // some renderer was visible after the last pass
 };
 
 /// The current engine's render world, created on first use.

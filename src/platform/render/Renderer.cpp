@@ -41,7 +41,7 @@ void Renderer::OnDisable() {
 }
 
 void render_detail::ShapeWritten(Renderer& owner) {
-    if (owner.passSlot_ >= 0) owner.passWorld_->seen_[owner.passSlot_].stale = true;
+    if (owner.passSlot_ >= 0) owner.passWorld_->MarkStale(owner.passSlot_);
 }
 
 Renderer::~Renderer() {

@@ -485,6 +485,52 @@ TEST_F(VisibilityReferenceTest, Visibility_RandomChangesMakeTheSameCallsAsTheRef
     EXPECT_GT(calls, 400u);
 }
 
+// Cameras that creep a little each frame, as a following camera does, past sprites on and near
+// their edges (steps of an eighth land edges exactly on each other: touching counts as seen),
+// while some sprites move or change size now and then.
+TEST_F(VisibilityReferenceTest, Visibility_CreepingCamerasMakeTheSameCallsAsTheReference) {
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    Reference ref({camera, second}, &log);
+    int made = 0;
+    for (int i = 0; i < 120; ++i) {
+        // On an eighths grid, sizes too, so that many edges can meet the views' exactly.
+        const Vec2 at{std::round(uniform(-12, 12) * 8) / 8, std::round(uniform(-12, 12) * 8) / 8};
+        auto& o = ref.Make("s" + std::to_string(made++), at);
+        o.GetComponent<SpriteRenderer>()->size = {(1 + rng() % 16) / 8.f, (1 + rng() % 16) / 8.f};
+    }
+    second->SetEnabled(true);
+    Vec2 drift{0.125f, 0}, drift2{0, -0.0625f};
+    Vec2 eye{0, 0}, eye2{3, 1};
+    for (int frame = 0; frame < 500; ++frame) {
+        if (frame % 40 == 0) drift = {(static_cast<int>(rng() % 5) - 2) / 8.f,
+                                      (static_cast<int>(rng() % 5) - 2) / 8.f};
+        if (frame % 25 == 0) drift2 = {uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f)};
+        eye += drift;
+        eye2 += drift2;
+        camera->transform().SetLocalPosition({eye.x, eye.y, -10});
+        second->transform().SetLocalPosition({eye2.x, eye2.y, -10});
+        if (frame % 50 == 49) camera->orthographicSize = camera->orthographicSize == 5 ? 4.5f : 5;
+        if (frame % 120 == 60) second->SetEnabled(!second->enabled());
+        auto& items = ref.items();
+        for (int k = 0; k < 2; ++k) {
+            auto& it = items[rng() % items.size()];
+            if (rng() % 3 == 0)
+                it.object->transform().SetLocalPosition(
+                    {it.object->transform().localPosition().x + uniform(-0.5f, 0.5f),
+                     it.object->transform().localPosition().y, 0});
+            else if (rng() % 2 == 0)
+                it.renderer->size.x = it.renderer->size.x + 0.125f;
+        }
+        ref.Relist();
+        StepAndCompare(ref, "frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(calls, 100u);
+}
+
 // A hook that changes another renderer is felt in the same pass when that renderer comes later
 // in the list, and in the next pass when it came earlier: the pass judges each at its turn.
 TEST_F(VisibilityTest, Visibility_WhatAHookDoesToALaterRendererCountsInTheSamePass) {
