@@ -11,6 +11,7 @@
 #include "bots/PrevFOV.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -352,6 +353,10 @@ TEST_F(FieldOfViewTest, StandingStill_KeepsTheMeshUntilSomethingThatShapesItChan
         {"a wall off the mask", [](Scene& s) { s.wall->SetLayer(3); }, true},
         {"the character turned", [](Scene& s) { s.fov->transform().SetLocalRotationZ(40); }, true},
         {"another reach", [](Scene& s) { s.fov->viewRadius = 3; }, true},
+        {"a narrower sweep", [](Scene& s) { s.fov->viewAngle = 180; }, true},
+        {"a finer sweep", [](Scene& s) { s.fov->meshResolution = 1; }, true},
+        // 359 x 0.5 rounds to the same 180 steps, each a little narrower, from elsewhere.
+        {"as many rays over another angle", [](Scene& s) { s.fov->viewAngle = 359; }, true},
         {"a body on the mask",
          [](Scene& s) {
              auto& bot = SceneObject::Create("Bot");
@@ -381,6 +386,8 @@ TEST_F(FieldOfViewTest, StandingStill_KeepsTheMeshUntilSomethingThatShapesItChan
         Step(1, kStep);
         EXPECT_EQ(scene.fov->rebuilds(), before + c.rebuilds + c.rebuildsAgain) << c.name;
         s.viewRadius = scene.fov->viewRadius;
+        s.viewAngle = scene.fov->viewAngle;
+        s.meshResolution = scene.fov->meshResolution;
         FieldOfView& fresh =
             MakeViewer(eye, s, Vec3::One(), scene.fov->transform().localEulerAngles().z);
         Step(1, kStep);
@@ -464,6 +471,7 @@ TEST_F(FieldOfViewTest, Walking_EachFrameTheMeshOfAConeBuiltAfreshThere) {
         SceneObject& wall = Wall(at + Vec2{1, -1}, at + Vec2{2, 3});
         Wall(at + Vec2{-4, 2.5f}, at + Vec2{0.5f, 3});
         Wall(at + Vec2{-3, -3}, at + Vec2{-2.5f, 0});
+        Wall(at + Vec2{-1, -3.5f}, at + Vec2{3, -3});  // the last ray, straight down, meets it
         Settings s;
         s.meshResolution = 0.5f;
         s.viewRadius = 4;
@@ -479,6 +487,12 @@ TEST_F(FieldOfViewTest, Walking_EachFrameTheMeshOfAConeBuiltAfreshThere) {
             Step(1, kStep);
             ASSERT_EQ(WorldVertices(fov), WorldVertices(fresh)) << "frame " << frame;
             EXPECT_EQ(fov.raysCast(), fresh.raysCast()) << "frame " << frame;
+            // What the last ray of the rebuild met, in full.
+            const RayHit last = Physics2D::Raycast(eye.xy(), fov.dir.xy(), s.viewRadius, kWalls);
+            ASSERT_EQ(static_cast<bool>(fov.hit), static_cast<bool>(last)) << "frame " << frame;
+            EXPECT_EQ(fov.hit.point, last.point) << "frame " << frame;
+            EXPECT_EQ(fov.hit.distance, last.distance) << "frame " << frame;
+            EXPECT_EQ(fov.hit.collider.get(), last.collider.get()) << "frame " << frame;
             rebuilds = fov.rebuilds();  // a wall being destroyed brings one more
             Destroy(fresh.sceneObject());
         }

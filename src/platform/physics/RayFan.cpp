@@ -176,18 +176,20 @@ void RayFan::FileByDirection() {
     }
 }
 
-void RayFan::Cast(Vec2 direction, RayHit& result) const {
+b2Fixture* RayFan::Nearest(Vec2 direction, b2Vec2& p1, b2Vec2& p2, float& fraction,
+                          b2Vec2& normal) const {
     const float len = direction.Length();
-    if (!(len > 0) || !(distance_ > 0)) return PhysicsWorld::Impl::ClearHit(result);
+    if (!(len > 0) || !(distance_ > 0)) return nullptr;
     // The ray exactly as Raycast builds it, so the shapes' maths gives the same fractions.
-    const b2Vec2 p1 = B2(origin_), p2 = B2(origin_ + direction * (distance_ / len));
-    if (!((p2 - p1).LengthSquared() > 0)) return PhysicsWorld::Impl::ClearHit(result);
+    p1 = B2(origin_);
+    p2 = B2(origin_ + direction * (distance_ / len));
+    if (!((p2 - p1).LengthSquared() > 0)) return nullptr;
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
     b2Fixture* best = nullptr;
-    float fraction = 1;
-    b2Vec2 normal(0, 0);
+    fraction = 1;
+    normal.Set(0, 0);
     auto test = [&](const Candidate& c) {
         input.maxFraction = fraction;
         b2RayCastOutput out;
@@ -205,9 +207,26 @@ void RayFan::Cast(Vec2 direction, RayHit& result) const {
         // A box that shares the bin but lies to the side of the ray cannot be hit.
         if ((key >= c.lo && key <= c.hi) || key + 4 <= c.hi) test(c);
     }
+    return best;
+}
+
+void RayFan::Cast(Vec2 direction, RayHit& result) const {
+    b2Vec2 p1, p2, normal;
+    float fraction = 1;
+    b2Fixture* best = Nearest(direction, p1, p2, fraction, normal);
     if (!best) return PhysicsWorld::Impl::ClearHit(result);
     const b2Vec2 point = (1.0f - fraction) * p1 + fraction * p2;
     world_->FillHit(result, best, point, normal, fraction, distance_);
+}
+
+bool RayFan::CastPoint(Vec2 direction, Vec2& point, float& distance) const {
+    b2Vec2 p1, p2, normal;
+    float fraction = 1;
+    if (!Nearest(direction, p1, p2, fraction, normal)) return false;
+    // As FillHit makes them.
+    point = V2((1.0f - fraction) * p1 + fraction * p2);
+    distance = fraction * distance_;
+    return true;
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/physics/RayHit.h"
 
 class b2Fixture;
+struct b2Vec2;
 
 namespace platform {
 
@@ -37,6 +38,9 @@ public:
         Cast(direction, result);
         return result;
     }
+    /// The same ray as Cast, for a caller that needs only where it stops: whether it hits, and
+    /// then the very point and distance Cast gives, without looking up what was hit.
+    bool CastPoint(Vec2 direction, Vec2& point, float& distance) const;
 
     /// Whether aiming again as the last aim did would gather the very same colliders, and
     /// every ray would answer as before: nothing on the mask has come, gone, moved (bodies
@@ -68,6 +72,10 @@ private:
     void CoverBins(Candidate& c, float lx, float ly, float ux, float uy) const;
     /// Files every gathered collider under the bins it covers, each bin nearest first.
     void FileByDirection();
+    /// The ray along `direction`, as Raycast builds it, and the first fixture it hits (null
+    /// for none) at `fraction` with `normal`.
+    b2Fixture* Nearest(Vec2 direction, b2Vec2& p1, b2Vec2& p2, float& fraction,
+                       b2Vec2& normal) const;
     /// Whether the colliders around the last look-up are still all there are within `distance`
     /// of `origin` (an aim of the same world and mask).
     bool AroundStillHolds(Vec2 origin, float distance, uint64_t changes) const;
