@@ -23,10 +23,18 @@ Vec2 Along(float degrees) {
 }
 
 /// The fan's answer and Raycast's for the same ray: the same in every figure; the same
-/// collider too, unless another one begins at exactly the same spot.
+/// collider too, unless another one begins at exactly the same spot. Where it stops, asked
+/// for alone (CastPoint), is the same too.
 void ExpectSameAsRaycast(const RayFan& fan, Vec2 origin, Vec2 dir, float length, uint32_t mask,
                          const char* what) {
     const RayHit want = Physics2D::Raycast(origin, dir, length, mask);
+    Vec2 point{-7, -7};
+    float distance = -7;
+    ASSERT_EQ(fan.CastPoint(dir, point, distance), static_cast<bool>(want)) << what << ", alone";
+    if (want) {
+        EXPECT_EQ(point, want.point) << what << ", alone";
+        EXPECT_EQ(distance, want.distance) << what << ", alone";
+    }
     const RayHit got = fan.Cast(dir);
     ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want))
         << what << " from " << origin.x << "," << origin.y << " along " << dir.x << "," << dir.y;
