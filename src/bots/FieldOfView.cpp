@@ -51,10 +51,18 @@ void FieldOfView::LateUpdate() {
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
-    dir = DirFromAngle(globalAngle, true);
+    return ViewCastAlong(globalAngle, DirFromAngle(globalAngle, true));
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCastAlong(float globalAngle, Vec3 direction) {
+    dir = direction;
     ++raysCast_;
-    fan_.Cast(dir.xy(), hit);
-    if (hit) return {true, Vec3{hit.point.x, hit.point.y, 0}, hit.distance, globalAngle};
+    // Only where the ray stops shapes the mesh; `hit` is filled for the last ray alone, once
+    // the rebuild is done.
+    platform::Vec2 point;
+    float distance = 0;
+    if (fan_.CastPoint(dir.xy(), point, distance))
+        return {true, Vec3{point.x, point.y, 0}, distance, globalAngle};
     return {false, origin_ + dir * viewRadius, viewRadius, globalAngle};
 }
 
@@ -111,9 +119,17 @@ void FieldOfView::DrawFieldOfView() {
     built_ = ShapeNow(startAngle);
     meshBuilt_ = true;
     ++rebuilds_;
+    if (static_cast<int>(sweepDirs_.size()) != stepCount + 1 || sweepStart_ != startAngle ||
+        sweepStep_ != stepAngleSize) {
+        sweepDirs_.resize(stepCount + 1);
+        for (int i = 0; i <= stepCount; ++i)
+            sweepDirs_[i] = DirFromAngle(startAngle + stepAngleSize * i, true);
+        sweepStart_ = startAngle;
+        sweepStep_ = stepAngleSize;
+    }
     const Vec3 none{};
     for (int i = 0; i <= stepCount; ++i) {
-        newViewCast = ViewCast(startAngle + stepAngleSize * i);
+        newViewCast = ViewCastAlong(startAngle + stepAngleSize * i, sweepDirs_[i]);
         if (i > 0) {
             edgeDstThresholdExceeded =
                 std::fabs(oldViewCast.dst - newViewCast.dst) > edgeDstThreshold;
@@ -127,6 +143,7 @@ void FieldOfView::DrawFieldOfView() {
         viewPoints.push_back(newViewCast.point);
         oldViewCast = newViewCast;
     }
+    fan_.Cast(dir.xy(), hit);  // the last ray's, in full
 
     vertexCount = static_cast<int>(viewPoints.size()) + 1;
     vertices.resize(vertexCount);

@@ -83,6 +83,8 @@ public:
 
 private:
     ViewCastInfo ViewCast(float globalAngle);
+    /// ViewCast with the direction of `globalAngle` already at hand.
+    ViewCastInfo ViewCastAlong(float globalAngle, platform::Vec3 direction);
     EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast);
     void DrawFieldOfView();
     /// Hands the rebuilt vertices and triangles to the mesh.
@@ -92,6 +94,10 @@ private:
     bool MeshStillHolds(float startAngle) const;
 
     platform::Vec3 origin_;  // the object's position, taken once per rebuild
+    // The sweep's ray directions, kept while its angles stay the same: a rebuild then needs
+    // no sine or cosine but the edge searches'.
+    std::vector<platform::Vec3> sweepDirs_;
+    float sweepStart_ = 0, sweepStep_ = 0;
     platform::RayFan fan_;   // every ray of a rebuild starts at origin_ with the same reach
     // What shaped the last rebuilt mesh, besides the obstacles the fan watches.
     struct Shape {

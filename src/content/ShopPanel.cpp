@@ -195,7 +195,7 @@ SceneObject& Item(SceneObject& strip, int i, float spacing, const platform::Temp
     SceneObject& pictureObject =
         Element("Picture", item, platform::anchor::kCenter, {0, 0}, Pair(f, "item/pictureSize"));
     auto& picture = pictureObject.AddComponent<platform::Image>();
-    picture.sprite = look ? look->sprite : "character";
+    picture.sprite = look ? look->sprite.value() : "character";
     picture.preserveAspect = true;
     auto& tint = pictureObject.AddComponent<CardTint>();
     tint.baseColor = look ? look->color : Color::White();

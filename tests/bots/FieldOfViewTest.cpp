@@ -11,6 +11,7 @@
 #include "bots/PrevFOV.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -352,6 +353,10 @@ TEST_F(FieldOfViewTest, StandingStill_KeepsTheMeshUntilSomethingThatShapesItChan
         {"a wall off the mask", [](Scene& s) { s.wall->SetLayer(3); }, true},
         {"the character turned", [](Scene& s) { s.fov->transform().SetLocalRotationZ(40); }, true},
         {"another reach", [](Scene& s) { s.fov->viewRadius = 3; }, true},
+        {"a narrower sweep", [](Scene& s) { s.fov->viewAngle = 180; }, true},
+        {"a finer sweep", [](Scene& s) { s.fov->meshResolution = 1; }, true},
+        // 359 x 0.5 rounds to the same 180 steps, each a little narrower, from elsewhere.
+        {"as many rays over another angle", [](Scene& s) { s.fov->viewAngle = 359; }, true},
         {"a body on the mask",
          [](Scene& s) {
              auto& bot = SceneObject::Create("Bot");
@@ -381,6 +386,8 @@ TEST_F(FieldOfViewTest, StandingStill_KeepsTheMeshUntilSomethingThatShapesItChan
         Step(1, kStep);
         EXPECT_EQ(scene.fov->rebuilds(), before + c.rebuilds + c.rebuildsAgain) << c.name;
         s.viewRadius = scene.fov->viewRadius;
+        s.viewAngle = scene.fov->viewAngle;
+        s.meshResolution = scene.fov->meshResolution;
         FieldOfView& fresh =
             MakeViewer(eye, s, Vec3::One(), scene.fov->transform().localEulerAngles().z);
         Step(1, kStep);
@@ -440,5 +447,54 @@ TEST_F(FieldOfViewTest, NoSteps_AnEmptyMeshAndOneLoggedError) {
         EXPECT_EQ(capture.Count(LogLevel::Error, "FieldOfView"), 1);
         Destroy(fov.sceneObject());
         Step();
+    }
+}
+
+// Walking among walls, the cone looks the world up only now and then; every frame's mesh must
+// still be the one a cone built afresh on the same spot makes, whatever changes on the way.
+TEST_F(FieldOfViewTest, Walking_EachFrameTheMeshOfAConeBuiltAfreshThere) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& wall)> change;  // made halfway
+    } cases[] = {
+        {"nothing on the way", [](SceneObject&) {}},
+        {"a wall moved", [](SceneObject& w) { w.transform().SetPosition({1, 1.5f, 0}); }},
+        {"a wall destroyed", [](SceneObject& w) { Destroy(w); }},
+        {"a wall off the mask", [](SceneObject& w) { w.SetLayer(3); }},
+        {"a wall built in reach", [](SceneObject&) { Wall({-1, -1}, {-0.5f, 2}); }},
+    };
+    constexpr double kStep = 0.02;
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 at{x += 50, 0};
+        SceneObject& wall = Wall(at + Vec2{1, -1}, at + Vec2{2, 3});
+        Wall(at + Vec2{-4, 2.5f}, at + Vec2{0.5f, 3});
+        Wall(at + Vec2{-3, -3}, at + Vec2{-2.5f, 0});
+        Wall(at + Vec2{-1, -3.5f}, at + Vec2{3, -3});  // the last ray, straight down, meets it
+        Settings s;
+        s.meshResolution = 0.5f;
+        s.viewRadius = 4;
+        FieldOfView& fov = MakeViewer(Vec3{at}, s);
+        uint64_t rebuilds = fov.rebuilds();
+        for (int frame = 0; frame < 16; ++frame) {
+            if (frame == 8) c.change(wall);
+            const Vec3 eye{at + Vec2{0.12f * frame, -0.05f * frame}};
+            fov.transform().SetPosition(eye);
+            Step(1, kStep);
+            EXPECT_EQ(fov.rebuilds(), rebuilds + 1) << "frame " << frame;
+            FieldOfView& fresh = MakeViewer(eye, s);
+            Step(1, kStep);
+            ASSERT_EQ(WorldVertices(fov), WorldVertices(fresh)) << "frame " << frame;
+            EXPECT_EQ(fov.raysCast(), fresh.raysCast()) << "frame " << frame;
+            // What the last ray of the rebuild met, in full.
+            const RayHit last = Physics2D::Raycast(eye.xy(), fov.dir.xy(), s.viewRadius, kWalls);
+            ASSERT_EQ(static_cast<bool>(fov.hit), static_cast<bool>(last)) << "frame " << frame;
+            EXPECT_EQ(fov.hit.point, last.point) << "frame " << frame;
+            EXPECT_EQ(fov.hit.distance, last.distance) << "frame " << frame;
+            EXPECT_EQ(fov.hit.collider.get(), last.collider.get()) << "frame " << frame;
+            rebuilds = fov.rebuilds();  // a wall being destroyed brings one more
+            Destroy(fresh.sceneObject());
+        }
     }
 }

@@ -37,33 +37,75 @@ void RayFan::Aim(Vec2 origin, float distance, uint32_t layerMask) {
     changes_ = world.ChangeCount(layerMask);
     gathered_.clear();
     if (distance_ > 0) {
+        if (!AroundStillHolds(origin, distance_, changes_)) {
+            aroundWorld_ = &impl;
+            aroundMask_ = layerMask;
+            aroundChanges_ = changes_;
+            LookAround(origin, distance_ * (1 + kExtraReach));
+        }
+        // Of what lies around, what the world itself would hand over for this reach (every box
+        // meeting the reach's square), then what rays of this length can hit.
         b2AABB reach;
         reach.lowerBound = B2(origin) - b2Vec2(distance_, distance_);
         reach.upperBound = B2(origin) + b2Vec2(distance_, distance_);
-        auto consider = [&](b2Fixture* f, const b2AABB& box) {
-            Collider2D* c = ColliderOf(f);
-            if (!c || c->IsDying() || !InMask(layerMask, c->sceneObject().layer)) return;
-            const float lx = box.lowerBound.x - origin.x, ux = box.upperBound.x - origin.x;
-            const float ly = box.lowerBound.y - origin.y, uy = box.upperBound.y - origin.y;
+        for (const Around& a : around_) {
+            b2AABB box;
+            box.lowerBound = {a.lx, a.ly};
+            box.upperBound = {a.ux, a.uy};
+            if (!b2TestOverlap(reach, box)) continue;
+            const float lx = a.lx - origin.x, ux = a.ux - origin.x;
+            const float ly = a.ly - origin.y, uy = a.uy - origin.y;
             const float dx = std::max({lx, -ux, 0.f}), dy = std::max({ly, -uy, 0.f});
-            Candidate k{f, std::sqrt(dx * dx + dy * dy), 0, kBins, 0, 4};
-            if (!(k.nearest <= distance_)) return;
+            Candidate k{a.fixture, std::sqrt(dx * dx + dy * dy), 0, kBins, 0, 4};
+            if (!(k.nearest <= distance_)) continue;
+            // Looked up afresh each aim: rays skip colliders being destroyed or moved off the
+            // mask before any sync says so.
+            const Collider2D* c = ColliderOf(a.fixture);
+            if (!c || c->IsDying() || !InMask(layerMask, c->sceneObject().layer)) continue;
             CoverBins(k, lx, ly, ux, uy);
             gathered_.push_back(k);
-        };
-        for (int layer = 0; layer < 32; ++layer) {
-            if (!InMask(layerMask, layer)) continue;
-            RayGrid& grid = impl.rayIndex[layer];
-            grid.Query(reach, [&](int id) {
-                consider(static_cast<b2Fixture*>(grid.GetUserData(id)), grid.GetBox(id));
-            });
         }
-        for (const auto& body : impl.BodyFixtures())
-            if (b2TestOverlap(reach, body.box)) consider(body.fixture, body.box);
         std::sort(gathered_.begin(), gathered_.end(),
                   [](const Candidate& a, const Candidate& b) { return a.nearest < b.nearest; });
     }
     FileByDirection();
+}
+
+bool RayFan::AroundStillHolds(Vec2 origin, float distance, uint64_t changes) const {
+    if (aroundWorld_ != world_ || aroundMask_ != mask_ || aroundChanges_ != changes ||
+        !(aroundHalf_ >= 0))
+        return false;
+    // The new reach's square inside the one looked up, in the very sums that make both: every
+    // box that meets the first then met the second.
+    const b2Vec2 at = B2(origin), was = B2(aroundOrigin_);
+    const b2Vec2 lo = at - b2Vec2(distance, distance), hi = at + b2Vec2(distance, distance);
+    const b2Vec2 wasLo = was - b2Vec2(aroundHalf_, aroundHalf_);
+    const b2Vec2 wasHi = was + b2Vec2(aroundHalf_, aroundHalf_);
+    return lo.x >= wasLo.x && lo.y >= wasLo.y && hi.x <= wasHi.x && hi.y <= wasHi.y;
+}
+
+void RayFan::LookAround(Vec2 origin, float half) {
+    PhysicsWorld::Impl& impl = *world_;
+    ++lookUps_;
+    aroundOrigin_ = origin;
+    aroundHalf_ = half;
+    around_.clear();
+    b2AABB square;
+    square.lowerBound = B2(origin) - b2Vec2(half, half);
+    square.upperBound = B2(origin) + b2Vec2(half, half);
+    auto keep = [&](b2Fixture* f, const b2AABB& box) {
+        around_.push_back({f, box.lowerBound.x, box.lowerBound.y, box.upperBound.x,
+                           box.upperBound.y});
+    };
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!InMask(mask_, layer)) continue;
+        RayGrid& grid = impl.rayIndex[layer];
+        grid.Query(square, [&](int id) {
+            keep(static_cast<b2Fixture*>(grid.GetUserData(id)), grid.GetBox(id));
+        });
+    }
+    for (const auto& body : impl.BodyFixtures())
+        if (b2TestOverlap(square, body.box)) keep(body.fixture, body.box);
 }
 
 bool RayFan::Unchanged(Vec2 origin, float distance, uint32_t layerMask) const {
@@ -134,18 +176,20 @@ void RayFan::FileByDirection() {
     }
 }
 
-void RayFan::Cast(Vec2 direction, RayHit& result) const {
+b2Fixture* RayFan::Nearest(Vec2 direction, b2Vec2& p1, b2Vec2& p2, float& fraction,
+                          b2Vec2& normal) const {
     const float len = direction.Length();
-    if (!(len > 0) || !(distance_ > 0)) return PhysicsWorld::Impl::ClearHit(result);
+    if (!(len > 0) || !(distance_ > 0)) return nullptr;
     // The ray exactly as Raycast builds it, so the shapes' maths gives the same fractions.
-    const b2Vec2 p1 = B2(origin_), p2 = B2(origin_ + direction * (distance_ / len));
-    if (!((p2 - p1).LengthSquared() > 0)) return PhysicsWorld::Impl::ClearHit(result);
+    p1 = B2(origin_);
+    p2 = B2(origin_ + direction * (distance_ / len));
+    if (!((p2 - p1).LengthSquared() > 0)) return nullptr;
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
     b2Fixture* best = nullptr;
-    float fraction = 1;
-    b2Vec2 normal(0, 0);
+    fraction = 1;
+    normal.Set(0, 0);
     auto test = [&](const Candidate& c) {
         input.maxFraction = fraction;
         b2RayCastOutput out;
@@ -163,9 +207,26 @@ void RayFan::Cast(Vec2 direction, RayHit& result) const {
         // A box that shares the bin but lies to the side of the ray cannot be hit.
         if ((key >= c.lo && key <= c.hi) || key + 4 <= c.hi) test(c);
     }
+    return best;
+}
+
+void RayFan::Cast(Vec2 direction, RayHit& result) const {
+    b2Vec2 p1, p2, normal;
+    float fraction = 1;
+    b2Fixture* best = Nearest(direction, p1, p2, fraction, normal);
     if (!best) return PhysicsWorld::Impl::ClearHit(result);
     const b2Vec2 point = (1.0f - fraction) * p1 + fraction * p2;
     world_->FillHit(result, best, point, normal, fraction, distance_);
+}
+
+bool RayFan::CastPoint(Vec2 direction, Vec2& point, float& distance) const {
+    b2Vec2 p1, p2, normal;
+    float fraction = 1;
+    if (!Nearest(direction, p1, p2, fraction, normal)) return false;
+    // As FillHit makes them.
+    point = V2((1.0f - fraction) * p1 + fraction * p2);
+    distance = fraction * distance_;
+    return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/render/RenderWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/Content.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -15,6 +19,14 @@ RenderWorld::RenderWorld() {
     sortingOrder = ContentFile::Load("platform").Get<std::vector<std::string>>("sortingLayers");
 }
 
+RenderWorld::~RenderWorld() {
+    for (Seen& s : seen_)
+        if (s.renderer) {
+            s.renderer->passSlot_ = -1;
+            s.renderer->passWorld_ = nullptr;
+        }
+}
+
 Camera* RenderWorld::mainCamera() {
     if (Camera* tagged =
             cameras.Find([](Camera& c) { return c.sceneObject().tag == "MainCamera"; }))
@@ -23,35 +35,86 @@ Camera* RenderWorld::mainCamera() {
 }
 
 void RenderWorld::TransformMoved(SceneObject& moved) {
-    // Told of every move of every watched object: the engine's kind tag, not a dynamic_cast
-    // per component, tells the renderers apart.
+    // Told apart by their kind, not by a cast: moving objects are told every step.
     for (auto& c : moved.components())
         if (c->engineKind() == EngineKind::Renderer) {
             auto* r = static_cast<Renderer*>(c.get());
             r->poseStale_ = true;
-            if (r->passSlot_ >= 0) seen_[r->passSlot_].stale = true;
+            if (r->passSlot_ >= 0) MarkStale(r->passSlot_);
         }
 }
 
 void RenderWorld::Join(Renderer& r) {
     if (r.passSlot_ >= 0) return;
     r.passSlot_ = static_cast<int>(seen_.size());
+    r.passWorld_ = this;
     Seen& s = seen_.emplace_back();
     s.renderer = &r;
     s.visible = r.visible_;
-    s.shape = r.shapeSlot_;
+    s.keepsBounds = r.shapeSlot_ != nullptr;
+    judgeAt_.push_back(kJudgeNow);
+    if (s.visible) ++seenVisible_;
 }
 
 void RenderWorld::Drop(Renderer& r) {
     if (r.passSlot_ < 0) return;
-    seen_[r.passSlot_].renderer = nullptr;
+    Seen& s = seen_[r.passSlot_];
+    s.renderer = nullptr;
+    if (s.visible) --seenVisible_;
+    s.visible = false;
+    judgeAt_[r.passSlot_] = std::numeric_limits<double>::infinity();
     r.passSlot_ = -1;
+    r.passWorld_ = nullptr;
     ++seenHoles_;
 }
 
 void RenderWorld::Leaving(Renderer& r) {
     r.visible_ = false;
     leaving_.emplace_back(&r);
+}
+
+void RenderWorld::AddTravel() {
+    bool comparable = views_.size() == lastViews_.size();
+    double most = 0;
+    for (size_t v = 0; comparable && v < views_.size(); ++v) {
+        const Rect& a = views_[v];
+        const Rect& b = lastViews_[v];
+        const double moved[] = {double(a.x) - b.x, double(a.xMax()) - b.xMax(),
+                                double(a.y) - b.y, double(a.yMax()) - b.yMax()};
+        for (double m : moved) most = std::max(most, std::fabs(m));
+        comparable = std::isfinite(most);
+    }
+    lastViews_ = views_;
+    if (comparable && std::isfinite(travel_ + most)) {
+        travel_ += most;
+        return;
+    }
+    travel_ = 0;
+    std::fill(judgeAt_.begin(), judgeAt_.end(), kJudgeNow);
+    for (size_t i = 0; i < seen_.size(); ++i)
+        if (!seen_[i].renderer) judgeAt_[i] = std::numeric_limits<double>::infinity();
+}
+
+double RenderWorld::NextJudgement(const Seen& s) const {
+    if (!s.keepsBounds) return kJudgeNow;
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (!s.hasBounds) return kNever;  // nothing drawn until the shape is written
+    // Per view, how far its edges may move before its answer can change: while they overlap,
+    // the least overlap along any side; while they do not, the widest gap.
+    double margin = kNever;
+    for (const Rect& v : views_) {
+        const double gaps[] = {double(s.bounds.xMax()) - v.x, double(v.xMax()) - s.bounds.x,
+                               double(s.bounds.yMax()) - v.y, double(v.yMax()) - s.bounds.y};
+        double least = kNever, widest = 0;
+        for (double g : gaps) {
+            least = std::min(least, g);
+            if (g < 0) widest = std::max(widest, -g);
+        }
+        margin = std::min(margin, least >= 0 ? least : widest);
+    }
+    // A little short of it, for the sums' rounding; a margin that is not a number: next pass.
+    margin -= 1e-9 * travel_ + 1e-6 * (1 + std::fabs(s.bounds.x) + std::fabs(s.bounds.y));
+    return margin > 0 ? travel_ + margin : kJudgeNow;
 }
 
 namespace {
@@ -76,17 +139,21 @@ void RenderWorld::AfterLateUpdate() {
 
     views_.clear();
     cameras.ForEach([&](Camera& c) { views_.push_back(c.viewRect()); });
-    if (views_.empty() && !anyVisible_) return;  // nothing seen before, nothing can be now
+    AddTravel();
+    // Nothing seen before, nothing can be now.
+    if (views_.empty() && seenVisible_ == 0) return;
 
     // Squeezed once a quarter are holes: skipping a few costs less than renumbering them all.
     if (seenHoles_ > 0 && seenHoles_ * 4 >= seen_.size()) {
         size_t out = 0;
-        for (Seen& s : seen_)
-            if (s.renderer) {
-                s.renderer->passSlot_ = static_cast<int>(out);
-                seen_[out++] = s;
+        for (size_t i = 0; i < seen_.size(); ++i)
+            if (Renderer* r = seen_[i].renderer) {
+                r->passSlot_ = static_cast<int>(out);
+                judgeAt_[out] = judgeAt_[i];
+                seen_[out++] = seen_[i];
             }
         seen_.resize(out);
+        judgeAt_.resize(out);
         seenHoles_ = 0;
     }
 
@@ -96,21 +163,15 @@ void RenderWorld::AfterLateUpdate() {
     const bool looking = !views_.empty();  // with no camera nothing is seen: no bounds needed
     const Rect* views = views_.data();
     const size_t viewCount = views_.size();
-    bool any = false;
     const size_t n = seen_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (travel_ < judgeAt_[i]) continue;  // still as it was judged; holes never come due
         Seen& s = seen_[i];
         Renderer* r = s.renderer;
-        if (!r) continue;
         bool now = false;
         if (looking) {
-            const RenderShape* shape = s.shape;
-            if (!shape) {
+            if (!s.keepsBounds || s.stale) {
                 s.hasBounds = r->WorldBounds(s.bounds);
-            } else if (s.stale || !(shape->size == s.size) || shape->name.empty() == s.drawn) {
-                s.hasBounds = r->WorldBounds(s.bounds);
-                s.size = shape->size;
-                s.drawn = !shape->name.empty();
                 s.stale = false;
             }
             if (s.hasBounds)
@@ -120,18 +181,18 @@ void RenderWorld::AfterLateUpdate() {
                         break;
                     }
         }
-        if (now == s.visible) {
-            any = any || now;
+        // Nothing changes for a renderer about to go: its object hears nothing more.
+        if (now != s.visible && r->IsDying()) {
+            judgeAt_[i] = kJudgeNow;
             continue;
         }
-        // Nothing changes for a renderer about to go: its object hears nothing more.
-        if (r->IsDying()) continue;
-        any = any || now;
+        judgeAt_[i] = looking ? NextJudgement(s) : kJudgeNow;
+        if (now == s.visible) continue;
         s.visible = now;
+        now ? ++seenVisible_ : --seenVisible_;
         r->visible_ = now;
         Tell(r->sceneObject(), now);  // may grow seen_: `s` is not used after it
     }
-    anyVisible_ = any;
 }
 
 }  // namespace platform

@@ -40,6 +40,10 @@ void Renderer::OnDisable() {
     if (visible_) world.Leaving(*this);
 }
 
+void render_detail::ShapeWritten(Renderer& owner) {
+    if (owner.passSlot_ >= 0) owner.passWorld_->MarkStale(owner.passSlot_);
+}
+
 Renderer::~Renderer() {
     // A subclass that overrode OnDisable without calling this one would leave a dangling entry.
     if (passSlot_ >= 0 && Engine::Exists())

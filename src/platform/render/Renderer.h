@@ -7,8 +7,11 @@
 #include "platform/Rect.h"
 #include "platform/render/Registry.h"
 #include "platform/render/ShapeTable.h"
+#include "platform/render/ShapeValue.h"
 
 namespace platform {
+
+class RenderWorld;
 
 /// Base of everything drawn in the world: sprites, meshes, particles. Carries the draw order
 /// (sorting layer by name, then order within the layer, then creation order) and the
@@ -45,16 +48,19 @@ public:
 
 protected:
     /// For renderers whose bounds follow from their pose and a RenderShape alone (sprites):
-    /// `shape` is theirs for life. The visibility pass keeps their bounds until the object moves
-    /// or the shape changes, and reads only the shape table to learn that (most of a level never
-    /// moves). Renderers made without one have their bounds computed afresh every pass.
+    /// `shape` is theirs for life, written only through ShapeValue fields, which tell of every
+    /// write. The visibility pass keeps their bounds until the object moves or the shape is
+    /// written (most of a level never moves). Renderers made without one have their bounds
+    /// computed afresh every pass.
     explicit Renderer(ShapeTable::Slot& shape);
     RenderShape& ownShape() const { return *shapeSlot_; }
 
 private:
     friend class RenderWorld;
+    friend void render_detail::ShapeWritten(Renderer& owner);
     bool visible_ = false;
     int passSlot_ = -1;  // place in the render world's visibility list, -1 while not in it
+    RenderWorld* passWorld_ = nullptr;  // the world of that list, while in it
     ShapeTable::Slot* shapeSlot_ = nullptr;
     uint64_t serial_;
     mutable WorldPose pose_;

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/Math.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShapeValue.h"
 #include "platform/render/SpriteMaskInteraction.h"
 
 namespace platform {
@@ -14,10 +15,10 @@ class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
 
-    // The name and the size decide the bounds: they live in the shape table (see ShapeTable),
-    // which the visibility pass reads each frame instead of every sprite's object.
-    std::string& sprite = ownShape().name;  ///< sprite name; empty draws nothing
-    Vec2& size = ownShape().size;           ///< world units at scale 1
+    // The name and the size decide the bounds: writing either tells the visibility pass (see
+    // ShapeValue), which otherwise keeps the bounds until the object moves.
+    SpriteName sprite{ownShape().name, *this};  ///< sprite name; empty draws nothing
+    SpriteSize size{ownShape().size, *this};    ///< world units at scale 1
     Color color = Color::White();           ///< multiplies the sprite's own colours
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     bool flipX = false;

@@ -1,4 +1,6 @@
 // A fan of rays from one origin must answer every ray exactly as a single Raycast does.
+#include <functional>
+
 #include "RayScene.h"
 #include "platform/physics/RayFan.h"
 
@@ -21,10 +23,18 @@ Vec2 Along(float degrees) {
 }
 
 /// The fan's answer and Raycast's for the same ray: the same in every figure; the same
-/// collider too, unless another one begins at exactly the same spot.
+/// collider too, unless another one begins at exactly the same spot. Where it stops, asked
+/// for alone (CastPoint), is the same too.
 void ExpectSameAsRaycast(const RayFan& fan, Vec2 origin, Vec2 dir, float length, uint32_t mask,
                          const char* what) {
     const RayHit want = Physics2D::Raycast(origin, dir, length, mask);
+    Vec2 point{-7, -7};
+    float distance = -7;
+    ASSERT_EQ(fan.CastPoint(dir, point, distance), static_cast<bool>(want)) << what << ", alone";
+    if (want) {
+        EXPECT_EQ(point, want.point) << what << ", alone";
+        EXPECT_EQ(distance, want.distance) << what << ", alone";
+    }
     const RayHit got = fan.Cast(dir);
     ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want))
         << what << " from " << origin.x << "," << origin.y << " along " << dir.x << "," << dir.y;
@@ -118,4 +128,83 @@ TEST_F(EngineTest, RayFan_EdgeCasesMatchRaycast) {
     expectAll("removed, and a body moved");
     fan.Aim({0.8f, 2.5f}, 6, kWalls);
     EXPECT_FALSE(fan.Cast({-1, 0})) << "nothing left that way";
+}
+
+// Aims from nearby origins share one look-up of the world; whatever changes in between, every
+// ray must still answer as Raycast does then.
+TEST_F(EngineTest, RayFan_AimsFromNearbyOriginsAnswerAsRaycastDoes) {
+    RayScene scene;
+    scene.BuildMaze(6);
+    Step(1, 0.02);
+    auto step = [] { Engine::Current().StepFrames(1, 0.02); };
+    const Vec2 start{6.1f, 5.9f};
+    constexpr float kLength = 4;
+    struct Case {
+        const char* name;
+        // Made after the first aim from `start`, before the second from `start + shift`.
+        std::function<void(BoxCollider2D& probe, Rigidbody2D& bot)> change;
+        Vec2 shift;
+        float length;         // of the second aim; the first's is kLength
+        uint32_t firstMask;   // of the first aim
+        uint32_t mask;        // of the second
+        bool looksUp;         // whether the second aim must ask the world again
+    } cases[] = {
+        {"a step aside, nothing changed", [](auto&, auto&) {}, {0.3f, -0.2f}, kLength, kWalls,
+         kWalls, false},
+        {"nothing changed, a step made", [&](auto&, auto&) { step(); }, {-0.2f, 0.4f}, kLength,
+         kWalls, kWalls, false},
+        {"bodies on the mask standing still, a step made", [&](auto&, auto&) { step(); },
+         {0.2f, 0.2f}, kLength, kEverything, kEverything, false},
+        {"a wall added, before any step",
+         [](auto&, auto&) { MakeWall({5, 6.5f}, {0.2f, 1}, "Added"); }, {0.1f, 0.1f}, kLength,
+         kWalls, kWalls, true},
+        {"a wall moved",
+         [&](BoxCollider2D& probe, auto&) {
+             probe.transform().SetPosition({5.2f, 6, 0});
+             step();
+         },
+         {0.1f, 0}, kLength, kWalls, kWalls, true},
+        {"a wall destroyed, before any step",
+         [](BoxCollider2D& probe, auto&) { Destroy(probe.sceneObject()); }, {0, 0.2f}, kLength,
+         kWalls, kWalls, false},
+        {"a wall moved off the mask, before any step",
+         [](BoxCollider2D& probe, auto&) { probe.sceneObject().SetLayer(20); }, {0, 0.2f},
+         kLength, kWalls, kWalls, false},
+        {"a body moved across the rays",
+         [&](auto&, Rigidbody2D& bot) {
+             bot.transform().SetPosition({6.1f, 7, 0});
+             step();
+         },
+         {0.2f, 0}, kLength, kEverything, kEverything, true},
+        {"walked beyond the extra reach", [](auto&, auto&) {},
+         {kLength * RayFan::kExtraReach + 0.05f, 0}, kLength, kWalls, kWalls, true},
+        {"a longer reach from the same spot", [](auto&, auto&) {}, {0, 0},
+         kLength * (1 + RayFan::kExtraReach) + 0.1f, kWalls, kWalls, true},
+        {"a shorter reach from the same spot", [](auto&, auto&) {}, {0, 0}, kLength / 2, kWalls,
+         kWalls, false},
+        {"another mask", [](auto&, auto&) {}, {0, 0}, kLength, kWalls, kEverything, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& probe = MakeWall({7, 6}, {0.2f, 2}, "Probe");
+        auto& bot = MakeCharacter("Bot", {4.5f, 4.5f}, 0.3f);
+        Step(1, 0.02);
+        RayFan fan;
+        fan.Aim(start, kLength, c.firstMask);
+        const uint64_t lookUps = fan.lookUps();
+        for (int i = 0; i <= 90; ++i)
+            ExpectSameAsRaycast(fan, start, Along(-180 + 4.f * i), kLength, c.firstMask,
+                                "before");
+        c.change(probe, bot);
+        const Vec2 origin = start + c.shift;
+        fan.Aim(origin, c.length, c.mask);
+        EXPECT_EQ(fan.lookUps() - lookUps, c.looksUp ? 1u : 0u);
+        for (int i = 0; i <= 180; ++i)
+            ExpectSameAsRaycast(fan, origin, Along(-180 + 2.f * i), c.length, c.mask, "after");
+        if (HasFailure()) return;
+        Destroy(bot.sceneObject());
+        if (!probe.sceneObject().IsDying()) Destroy(probe.sceneObject());
+        while (SceneObject* added = Find("Added")) Destroy(*added);
+        Step(1, 0.02);
+    }
 }

@@ -31,7 +31,7 @@ TEST_F(EngineTest, ShapeTable_SpritesMadeAfterOthersWentStartFromTheDefaults) {
 
 TEST_F(EngineTest, ShapeTable_ASpritesFieldsStayPutWhileOthersComeAndGo) {
     SpriteRenderer& kept = MakeSprite("kept", {2, 5});
-    const std::string* name = &kept.sprite;
+    const std::string* name = &kept.sprite.value();
     for (int round = 0; round < 4; ++round) {
         std::vector<SceneObject*> others;
         // More than one block of slots, so that the table must grow.
@@ -39,7 +39,7 @@ TEST_F(EngineTest, ShapeTable_ASpritesFieldsStayPutWhileOthersComeAndGo) {
         for (SceneObject* o : others) Destroy(*o);
         Step(2);
     }
-    EXPECT_EQ(&kept.sprite, name);
+    EXPECT_EQ(&kept.sprite.value(), name);
     EXPECT_EQ(kept.sprite, "kept");
     EXPECT_EQ(kept.size, Vec2(2, 5));
 }

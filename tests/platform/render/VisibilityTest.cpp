@@ -290,6 +290,37 @@ TEST_F(VisibilityReferenceTest, Visibility_ScriptedChangesMakeTheSameCallsAsTheR
              if (f == 2) r.items()[1].renderer->size = {0.5f, 1};
              if (f == 3) r.items()[1].renderer->size.x = 4;  // one axis written in place
          }},
+        {"its size taken from another sprite's, then one axis of it",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& b = *r.items()[1].renderer;
+             const SpriteRenderer& c = *r.items()[2].renderer;
+             if (f == 1) r.items()[2].renderer->size = {5, 1};
+             if (f == 2) b.size = c.size;
+             if (f == 3) b.size.y = 20;
+             if (f == 4) b.size.x = b.size.y / 40;
+         }},
+        {"emptied, then named after another sprite",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& a = *r.items()[0].renderer;
+             const SpriteRenderer& c = *r.items()[2].renderer;
+             if (f == 1) a.sprite = "";
+             if (f == 2) a.sprite = c.sprite;
+         }},
+        {"grown and shrunk while switched off",
+         [](int f, Reference& r, Camera&, Camera&) {
+             auto& a = *r.items()[0].renderer;
+             auto& b = *r.items()[1].renderer;
+             if (f == 1) a.SetEnabled(false), b.SetEnabled(false);
+             if (f == 2) a.size = {0.1f, 0.1f}, b.size = {4, 1};
+             if (f == 3) a.SetEnabled(true), b.SetEnabled(true);
+             r.Relist();
+         }},
+        {"grown while no camera looks",
+         [](int f, Reference& r, Camera& main, Camera&) {
+             if (f == 1) main.SetEnabled(false);
+             if (f == 2) r.items()[1].renderer->size = {4, 1};
+             if (f == 3) main.SetEnabled(true);
+         }},
         {"its sprite emptied and named again while in view",
          [](int f, Reference& r, Camera&, Camera&) {
              if (f == 1) r.items()[0].renderer->sprite.clear();
@@ -453,6 +484,52 @@ TEST_F(VisibilityReferenceTest, Visibility_RandomChangesMakeTheSameCallsAsTheRef
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(calls, 400u);
+}
+
+// Cameras that creep a little each frame, as a following camera does, past sprites on and near
+// their edges (steps of an eighth land edges exactly on each other: touching counts as seen),
+// while some sprites move or change size now and then.
+TEST_F(VisibilityReferenceTest, Visibility_CreepingCamerasMakeTheSameCallsAsTheReference) {
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    Reference ref({camera, second}, &log);
+    int made = 0;
+    for (int i = 0; i < 120; ++i) {
+        // On an eighths grid, sizes too, so that many edges can meet the views' exactly.
+        const Vec2 at{std::round(uniform(-12, 12) * 8) / 8, std::round(uniform(-12, 12) * 8) / 8};
+        auto& o = ref.Make("s" + std::to_string(made++), at);
+        o.GetComponent<SpriteRenderer>()->size = {(1 + rng() % 16) / 8.f, (1 + rng() % 16) / 8.f};
+    }
+    second->SetEnabled(true);
+    Vec2 drift{0.125f, 0}, drift2{0, -0.0625f};
+    Vec2 eye{0, 0}, eye2{3, 1};
+    for (int frame = 0; frame < 500; ++frame) {
+        if (frame % 40 == 0) drift = {(static_cast<int>(rng() % 5) - 2) / 8.f,
+                                      (static_cast<int>(rng() % 5) - 2) / 8.f};
+        if (frame % 25 == 0) drift2 = {uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f)};
+        eye += drift;
+        eye2 += drift2;
+        camera->transform().SetLocalPosition({eye.x, eye.y, -10});
+        second->transform().SetLocalPosition({eye2.x, eye2.y, -10});
+        if (frame % 50 == 49) camera->orthographicSize = camera->orthographicSize == 5 ? 4.5f : 5;
+        if (frame % 120 == 60) second->SetEnabled(!second->enabled());
+        auto& items = ref.items();
+        for (int k = 0; k < 2; ++k) {
+            auto& it = items[rng() % items.size()];
+            if (rng() % 3 == 0)
+                it.object->transform().SetLocalPosition(
+                    {it.object->transform().localPosition().x + uniform(-0.5f, 0.5f),
+                     it.object->transform().localPosition().y, 0});
+            else if (rng() % 2 == 0)
+                it.renderer->size.x = it.renderer->size.x + 0.125f;
+        }
+        ref.Relist();
+        StepAndCompare(ref, "frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(calls, 100u);
 }
 
 // A hook that changes another renderer is felt in the same pass when that renderer comes later

@@ -50,9 +50,10 @@ void DrawSprite(Backend& b, const View& view, SpriteRenderer& sr) {
     const Vec2 hi{std::min(sr.cropMax.x, 1.f), std::min(sr.cropMax.y, 1.f)};
     if (!(hi.x > lo.x && hi.y > lo.y)) return;
     // The kept part's corners in the object's frame; the picture's rows run top down.
-    const Vec2 h = sr.size / 2;
-    const float l = -h.x + lo.x * sr.size.x, r = -h.x + hi.x * sr.size.x;
-    const float bottom = -h.y + lo.y * sr.size.y, top = -h.y + hi.y * sr.size.y;
+    const Vec2 size = sr.size;
+    const Vec2 h = size / 2;
+    const float l = -h.x + lo.x * size.x, r = -h.x + hi.x * size.x;
+    const float bottom = -h.y + lo.y * size.y, top = -h.y + hi.y * size.y;
     std::array<SDL_FPoint, 4> p{view.ToScreen(t.TransformPoint({l, top, 0}).xy()),
                                 view.ToScreen(t.TransformPoint({r, top, 0}).xy()),
                                 view.ToScreen(t.TransformPoint({r, bottom, 0}).xy()),
