@@ -66,6 +66,12 @@ public:
     /// as they stand now, or a wait. target(), hasPath() and waiting() tell what it chose.
     void PlanOn(const platform::pathfinding::GridGraph& grid, platform::Vec2 at, float bodyRadius);
 
+    /// This frame's push for a player at `at` steered along `direction` (unit or zero), on a
+    /// grid of `node` world units: `direction`, or a sideways one, a little back, for
+    /// unstickFrames frames once it has pushed for stuckFrames frames without getting half a
+    /// node anywhere; the side turns over every time. One call a frame.
+    platform::Vec2 Unstick(platform::Vec2 at, platform::Vec2 direction, float node);
+
 private:
     bool AnswerOffer();
     /// Plans on the game's grid (see PlanOn).
@@ -93,9 +99,6 @@ private:
     bool ChaseCoin(platform::Vec2 at, float node);
     void Adopt(platform::Vec2 target);
     void Steer(const platform::SceneObject& player, float node);
-    /// The push to give: `direction`, or a sideways one for a few frames once the player has
-    /// been pushing for a while without getting anywhere.
-    platform::Vec2 Unstick(platform::Vec2 at, platform::Vec2 direction, float node);
     bool TapAbility(platform::Vec2 at, float node);
     void LetGo();
     static void Tap(platform::Vec2 canvasPoint);
@@ -107,7 +110,7 @@ private:
     int framesSincePlan_ = 0;
     platform::Vec2 target_;
     platform::pathfinding::GridGraph safe_;
-    std::vector<std::uint8_t> open_;  // per node of `safe_`: clear of the walls
+    std::vector<std::uint8_t> open_;          // per node of `safe_`: clear of the walls
     platform::pathfinding::GridGraph walls_;  // `safe_` with the walls alone
     std::optional<platform::pathfinding::GridPoint> guidedTo_;  // `way_`'s guide, on `walls_`
     bool scanned_ = false;

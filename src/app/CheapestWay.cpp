@@ -125,8 +125,8 @@ void CheapestWay::Spread() {
         const float onto = top.f + guideExtra_[i];
         for (unsigned m = guideMoves_[i]; m != 0; m &= m - 1) {
             const int d = std::countr_zero(m);
-            const size_t j = static_cast<size_t>(top.node + direction::kDx[d] +
-                                                 direction::kDy[d] * guideWidth_);
+            const size_t j =
+                static_cast<size_t>(top.node + direction::kDx[d] + direction::kDy[d] * guideWidth_);
             const float bound = onto + (d % 2 == 0 ? 1.0f : kDiagonal);
             if (bound < guide_[j]) {
                 guide_[j] = bound;
@@ -200,8 +200,8 @@ bool CheapestWay::Find(const GridGraph& grid, GridPoint start, GridPoint goal,
     nodes.clear();
     expanded_ = 0;
     if (extra_.size() != PaddedCount(grid)) SetCosts(grid, [](GridPoint) { return 0.0f; });
-    const Asked asked{&grid,         grid.version(),      costsVersion_,      grid.width(),
-                      grid.depth(),  grid.Padded(start),  grid.Padded(goal)};
+    const Asked asked{&grid,        grid.version(),     costsVersion_,    grid.width(),
+                      grid.depth(), grid.Padded(start), grid.Padded(goal)};
     if (asked == asked_) {
         nodes = answer_;
         return found_;
@@ -226,7 +226,8 @@ bool CheapestWay::Find(const GridGraph& grid, GridPoint start, GridPoint goal,
         // Lowered far under the costs as they are, the guide leaves much of the grid in play:
         // made afresh from them before the next search, it costs one search over the grid.
         guideWorn_ = cheapest < kInfinity && cheapest - guide_[static_cast<size_t>(s)] > kGuideWear;
-        if (cheapest < kInfinity) reached = Search(grid, s, g, octile, guide, cheapest + kGuideSlack);
+        if (cheapest < kInfinity)
+            reached = Search(grid, s, g, octile, guide, cheapest + kGuideSlack);
     } else {
         reached = Search(grid, s, g, octile, none, kInfinity);
     }

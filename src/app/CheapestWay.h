@@ -35,7 +35,8 @@ public:
     /// Guides the searches to `goal` on grids of the size of `walls`, whose walkable nodes and
     /// moves include all of theirs (the walls alone), from the costs last set on. Costs set
     /// since lower the guide where they came down. A goal blocked on `walls` guides nothing.
-    void Guide(const platform::pathfinding::GridGraph& walls, platform::pathfinding::GridPoint goal);
+    void Guide(const platform::pathfinding::GridGraph& walls,
+               platform::pathfinding::GridPoint goal);
     /// Drops the guide (walls laid afresh: it no longer bounds anything) and the last answer.
     void Forget();
 
@@ -86,8 +87,8 @@ private:
     std::vector<Entry> open_;  // a binary heap, least (f, node) first
     int expanded_ = 0;
 
-    std::vector<float> guide_;       // per padded node: the bound of its cost to the goal
-    std::vector<float> guideExtra_;  // per padded node: its least own cost since made
+    std::vector<float> guide_;              // per padded node: the bound of its cost to the goal
+    std::vector<float> guideExtra_;         // per padded node: its least own cost since made
     std::vector<std::uint8_t> guideMoves_;  // every move seen since made, per padded node
     int guideGoal_ = -1;                    // padded; -1: no guide
     int guideWidth_ = 0;                    // padded
@@ -99,7 +100,7 @@ private:
         bool operator==(const Seen&) const = default;
     };
     Seen guideSeen_;
-    bool guideWorn_ = false;               // far under the costs at the last search
+    bool guideWorn_ = false;  // far under the costs at the last search
 
     // The last question and its answer.
     struct Asked {

@@ -21,7 +21,8 @@ namespace {
 using Costs = std::vector<float>;
 
 void Set(app::CheapestWay& way, const GridGraph& grid, const Costs& costs) {
-    way.SetCosts(grid, [&](GridPoint p) { return costs[static_cast<size_t>(p.y * grid.width() + p.x)]; });
+    way.SetCosts(grid,
+                 [&](GridPoint p) { return costs[static_cast<size_t>(p.y * grid.width() + p.x)]; });
 }
 
 /// Reference cheapest cost, by a Dijkstra in doubles written apart from the search: a step is
@@ -56,7 +57,8 @@ double CostOf(const std::vector<GridPoint>& way, const Costs& costs, int width) 
     double c = 0;
     for (size_t i = 1; i < way.size(); ++i) {
         const bool diagonal = way[i].x != way[i - 1].x && way[i].y != way[i - 1].y;
-        c += (diagonal ? std::sqrt(2.0) : 1.0) + costs[static_cast<size_t>(way[i].y * width + way[i].x)];
+        c += (diagonal ? std::sqrt(2.0) : 1.0) +
+             costs[static_cast<size_t>(way[i].y * width + way[i].x)];
     }
     return c;
 }
@@ -145,8 +147,10 @@ TEST(CheapestWay, GuidedSearchFindsThePlainSearchsWayWhileTheCostsMove) {
             for (int y = 0; y < kDepth; ++y)
                 for (int x = 0; x < kWidth; ++x) {
                     const GridPoint p{x, y};
-                    if (blocked(rng) && p != goal) map.rows[static_cast<size_t>(kDepth - 1 - y)][static_cast<size_t>(x)] = '#';
-                    costs[static_cast<size_t>(y * kWidth + x)] = costly(rng) ? kCosts[which(rng)] : 0.0f;
+                    if (blocked(rng) && p != goal)
+                        map.rows[static_cast<size_t>(kDepth - 1 - y)][static_cast<size_t>(x)] = '#';
+                    costs[static_cast<size_t>(y * kWidth + x)] =
+                        costly(rng) ? kCosts[which(rng)] : 0.0f;
                 }
             map.Apply(grid);
             Set(guided, grid, costs);
