@@ -222,6 +222,9 @@ bool CheapestWay::Find(const GridGraph& grid, GridPoint start, GridPoint goal,
             LowerGuide(grid);
         // Nodes the walls cut off from the goal lead nowhere: left out from the first search on
         // (its order would not hold among them).
+        // NOTE: the first search only finds a bound for the second; the last way's remainder
+        // from `start` (or a step beside it), costed as the nodes stand now, would give one
+        // without it, a third of the guided work, whenever the player kept to its way.
         const float cheapest = Search(grid, s, g, guide, guide, std::numeric_limits<float>::max());
         // Lowered far under the costs as they are, the guide leaves much of the grid in play:
         // made afresh from them before the next search, it costs one search over the grid.
