@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <utility>
 
 #include "app/DumpUi.h"
@@ -217,54 +215,6 @@ const game::PressurePlate* PlateOf(const platform::Component& trap) {
     return pivot ? pivot->GetComponentInChildren<game::PressurePlate>() : nullptr;
 }
 
-/// The cheapest way on `grid` from `start` to `goal` where stepping onto a node costs its
-/// length plus `extra(node)`: A* with the octile distance, which never overestimates. Fills
-/// `nodes` from start to goal; false when there is none.
-template <class Extra>
-bool CheapestWay(const GridGraph& grid, GridPoint start, GridPoint goal, Extra&& extra,
-                 std::vector<GridPoint>& nodes) {
-    nodes.clear();
-    const int w = grid.paddedWidth();
-    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(grid.depth() + 2);
-    std::vector<float> cost(count, std::numeric_limits<float>::infinity());
-    std::vector<int> from(count, -1);
-    const auto h = [&](GridPoint p) {
-        const float dx = static_cast<float>(std::abs(p.x - goal.x));
-        const float dy = static_cast<float>(std::abs(p.y - goal.y));
-        return std::max(dx, dy) + 0.41421356f * std::min(dx, dy);
-    };
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    const int s = grid.Padded(start), g = grid.Padded(goal);
-    cost[static_cast<size_t>(s)] = 0;
-    open.push({h(start), s});
-    const std::uint8_t* moves = grid.moveData();
-    while (!open.empty()) {
-        const auto [f, i] = open.top();
-        open.pop();
-        if (i == g) break;
-        const GridPoint p = grid.Unpadded(i);
-        if (f > cost[static_cast<size_t>(i)] + h(p) + 1e-4f) continue;  // a stale entry
-        for (int d = 0; d < 8; ++d) {
-            if (!(moves[i] & (1u << d))) continue;
-            const GridPoint q{p.x + platform::pathfinding::direction::kDx[d],
-                              p.y + platform::pathfinding::direction::kDy[d]};
-            const int j = grid.Padded(q);
-            const float step = (d % 2 == 0 ? 1.0f : 1.41421356f) + extra(q);
-            if (cost[static_cast<size_t>(i)] + step < cost[static_cast<size_t>(j)]) {
-                cost[static_cast<size_t>(j)] = cost[static_cast<size_t>(i)] + step;
-                from[static_cast<size_t>(j)] = i;
-                open.push({cost[static_cast<size_t>(j)] + h(q), j});
-            }
-        }
-    }
-    if (s != g && from[static_cast<size_t>(g)] < 0) return false;
-    for (int i = g; i != -1; i = i == s ? -1 : from[static_cast<size_t>(i)])
-        nodes.push_back(grid.Unpadded(i));
-    std::reverse(nodes.begin(), nodes.end());
-    return true;
-}
-
 }  // namespace
 
 bool Autopilot::BotNear(const game::PressurePlate* plate) const {
@@ -308,6 +258,12 @@ void Autopilot::ScanWalls(const GridGraph& grid, float bodyRadius) {
                 if (BoxDistance(safe_.NodePosition({x, y}), box) < clearance)
                     open_[static_cast<size_t>(y * w + x)] = 0;
     }
+    walls_.SetDimensions(safe_.width(), safe_.depth(), node);
+    walls_.diagonalMovement = safe_.diagonalMovement;
+    walls_.SetWalkableWhere({0, 0, w - 1, safe_.depth() - 1},
+                            [&](GridPoint p) { return open_[static_cast<size_t>(p.y * w + p.x)]; });
+    guidedTo_.reset();
+    way_.Forget();
     scannedFor_ = {grid.width(), grid.depth()};
 }
 
@@ -413,6 +369,11 @@ void Autopilot::MarkHazards(const GridGraph& grid, float bodyRadius) {
         const size_t i = static_cast<size_t>(p.y * safe_.width() + p.x);
         return open_[i] && (hazard_[i] & (kRunning | kBotByPlate)) == 0;
     });
+    way_.SetCosts(safe_, [this](GridPoint q) {
+        const std::uint8_t h = Hazard(q);
+        return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f) +
+               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kBotByPlate) ? kBotByPlateCost : 0.0f);
+    });
 }
 
 std::uint8_t Autopilot::Hazard(GridPoint p) const {
@@ -433,12 +394,7 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     if (!start || !goal) return false;
     // A coin inside a trap's reach is left there.
     if (coin && (Hazard(*goal) & (kSpringable | kRunning | kBotByPlate))) return false;
-    const auto extra = [this](GridPoint q) {
-        const std::uint8_t h = Hazard(q);
-        return ((h & kPlate) ? kPlateCost : 0.0f) + ((h & kSpringable) ? kSpringableCost : 0.0f) +
-               ((h & kDeadly) ? kDeadlyCost : 0.0f) + ((h & kBotByPlate) ? kBotByPlateCost : 0.0f);
-    };
-    if (!CheapestWay(safe_, *start, *goal, extra, search_.nodes)) return false;
+    if (!way_.Find(safe_, *start, *goal, search_.nodes)) return false;
     search_.found = true;
     // Through the corners of the node path, as the game's own searches give it.
     auto& points = search_.vectorPath;
@@ -454,17 +410,27 @@ bool Autopilot::SearchAround(Vec2 from, Vec2 to, bool coin) {
     return true;
 }
 
-void Autopilot::Plan(Vec2 at, float node) {
+void Autopilot::Plan(Vec2 at) {
     auto* astar = platform::pathfinding::AstarPath::active();
     GridGraph* grid = astar ? astar->FirstGridGraph() : nullptr;
     if (!grid) return;
     astar->FlushGraphUpdates();
-    MarkHazards(*grid, bodyRadius_);
+    PlanOn(*grid, at, bodyRadius_);
+}
+
+void Autopilot::PlanOn(const GridGraph& grid, Vec2 at, float bodyRadius) {
+    bodyRadius_ = bodyRadius;
+    const float node = grid.nodeSize();
+    MarkHazards(grid, bodyRadius_);
     waiting_ = false;
     if (ChaseCoin(at, node)) return;
     auto* exit = platform::FindObjectOfType<game::Exit>();
     if (!exit) return;
     const Vec2 e = exit->sceneObject().transform().position().xy();
+    if (walls_.IsOnGrid(e) && guidedTo_ != walls_.NodeAt(e)) {
+        guidedTo_ = walls_.NodeAt(e);
+        way_.Guide(walls_, *guidedTo_);
+    }
     if (SearchAround(at, e, false)) {
         framesWaited_ = 0;
         Adopt(e);
@@ -572,7 +538,7 @@ void Autopilot::Steer(const platform::SceneObject& player, float node) {
     if (trapsMoved || (!path_.found && !waiting_) || ++framesSincePlan_ >= settings_.replanFrames ||
         (path_.found && waypoint_ >= path_.vectorPath.size())) {
         framesSincePlan_ = 0;
-        Plan(at, node);
+        Plan(at);
     }
     Vec2 goal = at;
     if (path_.found && !path_.vectorPath.empty()) {

@@ -7,8 +7,10 @@
 // button takes nothing, and the game cannot tell it from a finger.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "app/CheapestWay.h"
 #include "platform/Math.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/Path.h"
@@ -59,9 +61,21 @@ public:
     std::vector<platform::Vec2> WayOn(const platform::pathfinding::GridGraph& grid,
                                       platform::Vec2 from, platform::Vec2 to, float bodyRadius);
 
+    /// One plan as the autopilot makes it in play, from `at` on the walls of `grid`'s area for
+    /// a body of `bodyRadius`: a coin near the way or the exit, round the traps, plates and bots
+    /// as they stand now, or a wait. target(), hasPath() and waiting() tell what it chose.
+    void PlanOn(const platform::pathfinding::GridGraph& grid, platform::Vec2 at, float bodyRadius);
+
+    /// This frame's push for a player at `at` steered along `direction` (unit or zero), on a
+    /// grid of `node` world units: `direction`, or a sideways one, a little back, for
+    /// unstickFrames frames once it has pushed for stuckFrames frames without getting half a
+    /// node anywhere; the side turns over every time. One call a frame.
+    platform::Vec2 Unstick(platform::Vec2 at, platform::Vec2 direction, float node);
+
 private:
     bool AnswerOffer();
-    void Plan(platform::Vec2 at, float node);
+    /// Plans on the game's grid (see PlanOn).
+    void Plan(platform::Vec2 at);
     /// Marks the plates and the traps' reach on the hazard grid, and rebuilds `safe_`: the
     /// walls' grid less the nodes in a running trap's reach (or one a bot is about to spring).
     void MarkHazards(const platform::pathfinding::GridGraph& grid, float bodyRadius);
@@ -85,9 +99,6 @@ private:
     bool ChaseCoin(platform::Vec2 at, float node);
     void Adopt(platform::Vec2 target);
     void Steer(const platform::SceneObject& player, float node);
-    /// The push to give: `direction`, or a sideways one for a few frames once the player has
-    /// been pushing for a while without getting anywhere.
-    platform::Vec2 Unstick(platform::Vec2 at, platform::Vec2 direction, float node);
     bool TapAbility(platform::Vec2 at, float node);
     void LetGo();
     static void Tap(platform::Vec2 canvasPoint);
@@ -99,7 +110,9 @@ private:
     int framesSincePlan_ = 0;
     platform::Vec2 target_;
     platform::pathfinding::GridGraph safe_;
-    std::vector<std::uint8_t> open_;  // per node of `safe_`: clear of the walls
+    std::vector<std::uint8_t> open_;          // per node of `safe_`: clear of the walls
+    platform::pathfinding::GridGraph walls_;  // `safe_` with the walls alone
+    std::optional<platform::pathfinding::GridPoint> guidedTo_;  // `way_`'s guide, on `walls_`
     bool scanned_ = false;
     platform::pathfinding::GridPoint scannedFor_;  // the game grid's size at the scan
     std::vector<platform::Vec2> bots_;             // where the bots stood at the last plan
@@ -109,6 +122,7 @@ private:
     platform::Vec2 chased_;                // the coin headed for
     std::vector<platform::Vec2> givenUp_;  // coins found not worth the way
     std::vector<std::uint8_t> hazard_;     // per node, bits: plate, springable trap, running trap
+    CheapestWay way_;                      // the searches, with the step costs of `hazard_`
     bool waiting_ = false;
     int framesWaited_ = 0;
     platform::Vec2 stuckAt_;

@@ -33,6 +33,8 @@ struct Options {
     int jobs = 1;                  ///< with simulate: rounds played at once
     bool json = false;             ///< with simulate: one JSON object a line
     std::string roundRecord;       ///< hidden: the one round's record, for the simulation
+    /// Hidden, for tests: game seconds from the player's spawn to its death.
+    std::optional<double> killPlayerAfter;
 };
 
 /// Whether the save file can live in `dir`: creates the folder when missing, then proves it

@@ -10,6 +10,7 @@
 #include "app/CommandLineChecks.h"
 #include "app/DemoRound.h"
 #include "app/DumpMaze.h"
+#include "app/KillPlayer.h"
 #include "app/Options.h"
 #include "app/RoundDump.h"
 #include "app/RoundRecorder.h"
@@ -63,6 +64,7 @@ int Run(const app::Options& opt) {
         setup.holdStick = stick;
     }
     if (opt.autopilot || demo) app::InstallAutopilot(loop, {.declineRevive = opt.declineRevive});
+    if (opt.killPlayerAfter) app::InstallPlayerKill(loop, *opt.killPlayerAfter);
     auto pictureOk = std::make_shared<bool>(true);
     if (demo) app::InstallLastRoundPicture(loop, "last-round.png", pictureOk);
     auto recordOk = std::make_shared<bool>(true);
@@ -173,6 +175,10 @@ int main(int argc, char** argv) {
         ->needs(simulate);
     cli.add_flag("--json", opt.json, "With --simulate: one JSON object a line")->needs(simulate);
     cli.add_option("--round-record", opt.roundRecord)->group("");  // hidden: one simulated round
+    // Hidden, for tests: the player dies this many game seconds after spawning (app/KillPlayer.h).
+    cli.add_option("--kill-player-after", opt.killPlayerAfter)
+        ->check(CLI::NonNegativeNumber)
+        ->group("");
     simulate->excludes(dump)->excludes(stick);
     rows->needs(dump)->needs(columns)->excludes(difficulty);
     columns->needs(dump)->needs(rows)->excludes(difficulty);

@@ -1,6 +1,9 @@
 // The autopilot plays whole rounds of the real program through the controls on screen: it
 // reaches the exit of a small maze, and it takes or turns down the revive offer as told. In a
-// small corridor scene, the way it plans keeps out of a trap's reach and off the trap's plate.
+// small corridor scene, the way it plans keeps out of a trap's reach and off the trap's plate;
+// it keeps to the coin it chose and gives a coin up for good; it waits while a trap closes the
+// way (a bot by a plate only so long), backing out of the trap's reach first; held up against
+// a corner, it pushes sideways a moment, one side then the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,8 @@
 #include "maze/TrapFixture.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "profile/ProfileFixture.h"
+#include "round/Coin.h"
+#include "round/Exit.h"
 
 using namespace testing_support;
 
@@ -62,8 +67,13 @@ TEST(Autopilot, TakesTheReviveOfferUnlessToldToDecline) {
     for (const Case c : {Case{"", true}, Case{"--decline-revive", false}}) {
         SCOPED_TRACE(c.flags);
         TempDir dir;
-        // A round in which the player dies early, while the zone's countdown still runs.
-        const auto events = PlayRound(dir, std::string("--difficulty 1 --seed 41 ") + c.flags);
+        // The player killed three seconds after the spawn, as the zone kills: while the zone's
+        // countdown still runs (a minute at difficulty 1), whatever the maze.
+        const auto events =
+            PlayRound(dir, std::string("--difficulty 1 --seed 3 --kill-player-after 3 ") + c.flags);
+        const auto deaths = Named(events, "death");
+        ASSERT_FALSE(deaths.empty());
+        EXPECT_EQ(deaths[0]["cause"], "DeathImmediate");
         const auto decisions = Named(events, "deathDecision");
         ASSERT_FALSE(decisions.empty());
         ASSERT_TRUE(decisions[0]["offer"].get<bool>());  // the first death is offered a revive
@@ -205,4 +215,150 @@ TEST_F(AutopilotWayTest, FindsNoWayWhileSpikesCloseTheCorridorAndGoesOnOnceTheyA
     Step(120);  // through their hold and back into the walls
     ASSERT_FALSE(below.Activated || above.Activated);
     EXPECT_GE(pilot.WayOn(grid, {-2.5f, 0}, {2.5f, 0}, kBody).size(), 2u);
+}
+
+namespace {
+
+/// The corridor scene with the exit in the right cell's middle.
+class AutopilotPlanTest : public AutopilotWayTest {
+protected:
+    void SetUp() override {
+        AutopilotWayTest::SetUp();
+        SceneObject& exit = SceneObject::Create("Exit");
+        exit.AddComponent<game::Exit>();
+        exit.transform().SetPosition({kExit.x, kExit.y, 0});
+    }
+
+    static void Coin(Vec2 at) {
+        SceneObject& coin = SceneObject::Create("Coin");
+        coin.AddComponent<game::Coin>();
+        coin.transform().SetPosition({at.x, at.y, 0});
+    }
+
+    static constexpr Vec2 kExit{2.5f, 0};
+};
+
+}  // namespace
+
+TEST_F(AutopilotPlanTest, KeepsToTheCoinItChoseWhileTheWayToItStaysShort) {
+    const Vec2 chosen{-0.3f, 0.5f};
+    Coin(chosen);
+    pilot.PlanOn(grid, {-2.5f, 0}, kBody);
+    ASSERT_TRUE(pilot.hasPath());
+    EXPECT_EQ(pilot.target(), chosen);
+    // A nearer coin turns up: choosing afresh would swing between the two and reach neither.
+    Coin({-1.6f, -0.4f});
+    pilot.PlanOn(grid, {-2.4f, 0}, kBody);
+    ASSERT_TRUE(pilot.hasPath());
+    EXPECT_EQ(pilot.target(), chosen);
+}
+
+TEST_F(AutopilotPlanTest, GivesUpACoinInATrapsReachForGood) {
+    // The spikes below the middle cell reach up to its middle line; the coin lies in that half.
+    game::Spikes& spikes = SpikesWithPlate(true, {0.2f, 0.45f});
+    const Vec2 coin{0, -0.4f}, at{-2.5f, -0.4f};
+    Coin(coin);
+    pilot.PlanOn(grid, at, kBody);
+    ASSERT_TRUE(pilot.hasPath());
+    EXPECT_EQ(pilot.target(), kExit);
+    // The spikes go (and their plate with them): the coin is worth the way now, to a pilot that
+    // has not given it up; this one keeps to the exit.
+    platform::Destroy(*spikes.sceneObject().parent());
+    Step();
+    app::Autopilot fresh{app::AutopilotSettings{}};
+    fresh.PlanOn(grid, at, kBody);
+    ASSERT_TRUE(fresh.hasPath());
+    EXPECT_EQ(fresh.target(), coin);
+    pilot.PlanOn(grid, at, kBody);
+    ASSERT_TRUE(pilot.hasPath());
+    EXPECT_EQ(pilot.target(), kExit);
+}
+
+// Spikes in both walls of the middle cell, their plates at (-0.4, -0.4) and (0.4, 0.4): out
+// together, or each with a bot by its plate, they close the corridor.
+struct WaitCase {
+    const char* what;
+    bool out;        // the spikes are out (else a bot stands by each plate)
+    int waitFrames;  // the longest wait for a bot by a plate
+    Vec2 at;         // where the player stands
+    bool waits, toExit;
+};
+
+class AutopilotWaitTest : public AutopilotPlanTest,
+                          public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(AutopilotWaitTest, WaitsWhileATrapClosesTheWay) {
+    const WaitCase& c = GetParam();
+    game::Spikes& below = SpikesWithPlate(true, {-0.4f, -0.4f});
+    game::Spikes& above = SpikesWithPlate(false, {0.4f, 0.4f});
+    if (c.out) {
+        below.Extend();
+        above.Extend();
+        Step(3);
+    } else {
+        for (const Vec2 bot : {Vec2{0.4f, -0.4f}, Vec2{-0.4f, 0.4f}})
+            SceneObject::Create("Bot").AddComponent<game::Enemy>().transform().SetPosition(
+                {bot.x, bot.y, 0});
+    }
+    app::Autopilot waiter{app::AutopilotSettings{.waitFrames = c.waitFrames}};
+    waiter.PlanOn(grid, c.at, kBody);
+    EXPECT_EQ(waiter.waiting(), c.waits);
+    EXPECT_EQ(waiter.hasPath(), !c.waits);
+    if (c.waits) return;
+    if (c.toExit) {
+        EXPECT_EQ(waiter.target(), kExit);
+    } else {
+        // Backing out: the body clear of the spikes' box, a step back on the near side.
+        EXPECT_LT(waiter.target().x, -(0.8f + kBody)) << waiter.target().x;
+        EXPECT_LT(Vec2::Distance(waiter.target(), c.at), 1.0f) << waiter.target().x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autopilot, AutopilotWaitTest,
+    ::testing::Values(WaitCase{"ForSpikesOut", true, 150, {-2.5f, 0}, true, false},
+                      // However long it has waited: spikes out are back in a second.
+                      WaitCase{"ForSpikesOutHoweverLong", true, 0, {-2.5f, 0}, true, false},
+                      WaitCase{"ForBotsByThePlates", false, 150, {-2.5f, 0}, true, false},
+                      // Waited long enough for the bots: on past them to the exit.
+                      WaitCase{"ForBotsByThePlatesOnlySoLong", false, 0, {-2.5f, 0}, false, true},
+                      // Inside the reach of the spikes the bots may spring, on the near side: out
+                      // of it first, back the way it came.
+                      WaitCase{
+                          "AfterBackingOutOfTheReach", false, 150, {-0.9f, -0.5f}, false, false}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.what); });
+
+TEST(Autopilot, PushesSidewaysAMomentWhenHeldUpOneSideThenTheOther) {
+    app::Autopilot pilot{app::AutopilotSettings{.stuckFrames = 5, .unstickFrames = 3}};
+    const Vec2 east{1, 0};
+    std::vector<Vec2> pushes;
+    for (int frame = 0; frame < 20; ++frame) pushes.push_back(pilot.Unstick({3, 3}, east, 0.5f));
+    // Frames 0-5: pushing east and getting nowhere; 6-8 sideways; 9-13 east again, held up
+    // again; 14-16 to the other side; then east.
+    auto sideways = [](Vec2 p) { return std::abs(p.y) > 0.9f && p.x < 0 && p.x > -0.5f; };
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        const Vec2 p = pushes[static_cast<size_t>(frame)];
+        const bool aside = (frame >= 6 && frame <= 8) || (frame >= 14 && frame <= 16);
+        if (aside)
+            EXPECT_TRUE(sideways(p)) << p.x << "," << p.y;
+        else
+            EXPECT_EQ(p, east);
+    }
+    EXPECT_LT(pushes[6].y * pushes[14].y, 0);  // the sides differ
+}
+
+TEST(Autopilot, DoesNotPushSidewaysWhileGettingSomewhereOrHoldingStill) {
+    struct Case {
+        const char* what;
+        Vec2 step;  // how far the player gets each frame
+        Vec2 direction;
+    };
+    for (const Case c : {Case{"moving", {0.3f, 0}, {1, 0}}, Case{"waiting", {0, 0}, {0, 0}}}) {
+        SCOPED_TRACE(c.what);
+        app::Autopilot pilot{app::AutopilotSettings{.stuckFrames = 5, .unstickFrames = 3}};
+        Vec2 at{3, 3};
+        for (int frame = 0; frame < 30; ++frame, at = at + c.step)
+            ASSERT_EQ(pilot.Unstick(at, c.direction, 0.5f), c.direction) << frame;
+    }
 }
