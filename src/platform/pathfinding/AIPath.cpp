@@ -1,6 +1,8 @@
 #include "platform/pathfinding/AIPath.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -117,14 +119,20 @@ Vec2 AIPath::Steer(Vec2 position) {
 void AIPath::Turn(Vec2 direction, float dt) {
     const float target = mathf::FacingAngle(direction);
     Transform& t = transform();
-    if (rotationSpeed <= 0) {
-        t.SetRotationZ(target);
-        return;
+    float next = target;
+    if (rotationSpeed > 0) {
+        const float current = t.rotationZ();
+        float delta = std::remainder(target - current, 360.f);  // shortest way round, -180..180
+        const float step = rotationSpeed * dt;
+        if (!(std::fabs(delta) <= step)) next = current + std::copysign(step, delta);
     }
-    const float current = t.rotationZ();
-    float delta = std::remainder(target - current, 360.f);  // shortest way round, -180..180
-    const float step = rotationSpeed * dt;
-    t.SetRotationZ(std::fabs(delta) <= step ? target : current + std::copysign(step, delta));
+    // Facing its travel already, as on every straight: setting the very same angle again would
+    // only tell the renderers and the physics world of a move that is none.
+    const float parent = t.parent() ? t.parent()->rotationZ() : 0.f;
+    if (std::bit_cast<std::uint32_t>(next - parent) ==
+        std::bit_cast<std::uint32_t>(t.localEulerAngles().z))
+        return;
+    t.SetRotationZ(next);
 }
 
 }  // namespace platform::pathfinding
