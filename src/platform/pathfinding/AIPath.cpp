@@ -1,8 +1,6 @@
 #include "platform/pathfinding/AIPath.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -126,12 +124,12 @@ void AIPath::Turn(Vec2 direction, float dt) {
         const float step = rotationSpeed * dt;
         if (!(std::fabs(delta) <= step)) next = current + std::copysign(step, delta);
     }
-    // Facing its travel already, as on every straight: setting the very same angle again would
-    // only tell the renderers and the physics world of a move that is none.
+    // Facing its travel already, as on every straight: setting the very same angle again (to
+    // the sign of a zero) would only tell the renderers and the physics world of a move that
+    // is none.
     const float parent = t.parent() ? t.parent()->rotationZ() : 0.f;
-    if (std::bit_cast<std::uint32_t>(next - parent) ==
-        std::bit_cast<std::uint32_t>(t.localEulerAngles().z))
-        return;
+    const float local = next - parent, now = t.localEulerAngles().z;
+    if (local == now && std::signbit(local) == std::signbit(now)) return;
     t.SetRotationZ(next);
 }
 
