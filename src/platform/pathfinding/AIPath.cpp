@@ -117,14 +117,20 @@ Vec2 AIPath::Steer(Vec2 position) {
 void AIPath::Turn(Vec2 direction, float dt) {
     const float target = mathf::FacingAngle(direction);
     Transform& t = transform();
-    if (rotationSpeed <= 0) {
-        t.SetRotationZ(target);
-        return;
+    float next = target;
+    if (rotationSpeed > 0) {
+        const float current = t.rotationZ();
+        float delta = std::remainder(target - current, 360.f);  // shortest way round, -180..180
+        const float step = rotationSpeed * dt;
+        if (!(std::fabs(delta) <= step)) next = current + std::copysign(step, delta);
     }
-    const float current = t.rotationZ();
-    float delta = std::remainder(target - current, 360.f);  // shortest way round, -180..180
-    const float step = rotationSpeed * dt;
-    t.SetRotationZ(std::fabs(delta) <= step ? target : current + std::copysign(step, delta));
+    // Facing its travel already, as on every straight: setting the very same angle again (to
+    // the sign of a zero) would only tell the renderers and the physics world of a move that
+    // is none.
+    const float parent = t.parent() ? t.parent()->rotationZ() : 0.f;
+    const float local = next - parent, now = t.localEulerAngles().z;
+    if (local == now && std::signbit(local) == std::signbit(now)) return;
+    t.SetRotationZ(next);
 }
 
 }  // namespace platform::pathfinding

@@ -161,24 +161,25 @@ void PhysicsWorld::Raycasts(Vec2 origin, std::span<const Vec2> directions, float
     const size_t n = std::min(directions.size(), hits.size());
     // Every ray's reach lies inside the box around all of them at full length: the bodies
     // whose boxes lie clear of it are left out once, not by each ray.
+    auto& ends = impl_->rayEnds;
+    ends.resize(n);
     b2AABB all;
     all.lowerBound.Set(INFINITY, INFINITY);
     all.upperBound.Set(-INFINITY, -INFINITY);
     for (size_t i = 0; i < n; ++i) {
-        b2Vec2 p1, p2;
-        if (RayEnds(origin, directions[i], distance, p1, p2)) all.Combine(FullReach(p1, p2));
+        Impl::RayEnd& e = ends[i];
+        e.cast = RayEnds(origin, directions[i], distance, e.p1, e.p2);
+        if (e.cast) all.Combine(FullReach(e.p1, e.p2));
     }
     std::vector<Impl::BodyFixture>& near = impl_->nearBodies;
     near.clear();
     for (const auto& body : impl_->BodyFixtures())
         if (b2TestOverlap(all, body.box)) near.push_back(body);
     for (size_t i = 0; i < n; ++i) {
-        b2Vec2 p1, p2;
-        if (!RayEnds(origin, directions[i], distance, p1, p2)) {
+        if (ends[i].cast)
+            impl_->CastRay(ends[i].p1, ends[i].p2, distance, layerMask, near, hits[i]);
+        else
             Impl::ClearHit(hits[i]);
-            continue;
-        }
-        impl_->CastRay(p1, p2, distance, layerMask, near, hits[i]);
     }
 }
 

@@ -118,7 +118,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     // fixtures changed (`bodyChanges`).
     std::vector<BodyFixture> bodyFixtures;
     uint64_t bodyChanges = 1, bodyFixturesAt = 0;
-    std::vector<BodyFixture> nearBodies;  // Raycasts: those within reach of all its rays
+    // Raycasts: the ends of its rays, and the bodies within reach of any of them.
+    struct RayEnd {
+        b2Vec2 p1, p2;
+        bool cast;  // false: a ray of no length
+    };
+    std::vector<RayEnd> rayEnds;
+    std::vector<BodyFixture> nearBodies;
     // Static proxies moved since the last step: their new pairs are found before it.
     bool proxiesMoved = false;
     bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds

@@ -179,6 +179,36 @@ TEST_F(WalledRoom, AIPath_TurnsToFaceItsTravel) {
     }
 }
 
+namespace {
+/// Counts the moves the transforms it watches report.
+class MoveCounter : public platform::TransformWatcher {
+public:
+    void TransformMoved(SceneObject&) override { ++moves; }
+    int moves = 0;
+};
+}  // namespace
+
+/// Once it faces its travel an agent leaves its angle alone: on a straight its object reports
+/// one move a step (its body carrying it on), not a second for an angle set to what it was.
+TEST_F(WalledRoom, AIPath_FacingItsTravelSetsNoAngleAgain) {
+    astar->Scan();
+    for (float rotationSpeed : {0.f, 720.f}) {
+        AIPath& ai = Agent({-2.f, 0.25f});
+        ai.rotationSpeed = rotationSpeed;
+        ai.destination = Vec3(2.5f, 0.25f, 0.f);
+        Step(10, 0.02);  // under way and turned
+        ASSERT_NEAR(ai.transform().rotationZ(), -90.f, 0.01f) << rotationSpeed;
+        MoveCounter counter;
+        ai.transform().AddWatcher(counter);
+        Step(20, 0.02);  // one physics step a frame, still on the straight
+        EXPECT_EQ(counter.moves, 20) << rotationSpeed;
+        EXPECT_FLOAT_EQ(ai.transform().rotationZ(), -90.f) << rotationSpeed;
+        EXPECT_GT(At(ai).x, -1.f) << "it walked on";
+        Destroy(ai.sceneObject());
+        Step();
+    }
+}
+
 // A goal on a node that a wall's margin blocks, in free space beside the wall (a rival
 // standing against it): the path goes on from the free node to the point itself, and a
 // walker ends well within a body's reach of it. Points inside the wall, behind it, or on a

@@ -2,6 +2,7 @@
 // the same collider, point, fraction, distance and normal, even where two colliders are met at
 // the same spot.
 #include <array>
+#include <cmath>
 
 #include "RayScene.h"
 
@@ -32,12 +33,14 @@ std::array<Vec2, 5> EyesFacing(float facing) {
 
 struct Tally {
     int rays = 0, hits = 0, bodies = 0;
+    int ties = 0;  // hits with another collider met at the same spot
 };
 
 /// Casts `dirs` together and one by one and expects the very same answers.
 template <size_t N>
 void ExpectSameAsOneByOne(Vec2 origin, const std::array<Vec2, N>& dirs, float length, uint32_t mask,
-                          std::array<RayHit, N>& together, Tally& tally, const char* what) {
+                          std::array<RayHit, N>& together, Tally& tally, const char* what,
+                          const RayScene* scene = nullptr) {
     Physics2D::Raycasts(origin, dirs, length, mask, together);
     for (size_t i = 0; i < N; ++i) {
         const RayHit want = Physics2D::Raycast(origin, dirs[i], length, mask);
@@ -45,6 +48,18 @@ void ExpectSameAsOneByOne(Vec2 origin, const std::array<Vec2, N>& dirs, float le
         ++tally.rays;
         tally.hits += want.hit;
         tally.bodies += want.rigidbody.get() != nullptr;
+        // Where two colliders are met at the same spot, the order they are tried in decides
+        // which one is named.
+        if (scene && want.hit) {
+            const Vec2 unit = dirs[i] * (1 / dirs[i].Length());
+            for (Collider2D* c : scene->colliders)
+                if (c != want.collider.get() &&
+                    Physics2D::LayerInMask(mask, c->sceneObject().layer) &&
+                    std::fabs(RayScene::Entry(*c, origin, unit) - want.distance) < 1e-5) {
+                    ++tally.ties;
+                    break;
+                }
+        }
         SCOPED_TRACE(testing::Message()
                      << what << ": ray " << i << " from " << origin.x << "," << origin.y
                      << " along " << dirs[i].x << "," << dirs[i].y << ", " << length << " long");
@@ -75,18 +90,20 @@ TEST_F(EngineTest, Physics2D_RaycastsAnswerEveryRayAsRaycastDoes) {
         const float length = k % 3 == 0 ? 5 : Random::Range(0.2f, 12.f);
         const uint32_t mask = k % 4 == 0 ? kWalls : kEyes;
         ExpectSameAsOneByOne(origin, EyesFacing(Random::Range(-180.f, 180.f)), length, mask, hits,
-                             tally, "facing anywhere");
+                             tally, "facing anywhere", &scene);
         // Square to the walls from cell centres and walls' lines: rays along faces and into
         // the corners where two walls overlap, met by both at once.
         const Vec2 onGrid{2.f * Random::Range(0, 12) + (k % 2 ? 1.f : 0.f),
                           2.f * Random::Range(0, 12) + 1.f};
         ExpectSameAsOneByOne(onGrid, EyesFacing(90.f * Random::Range(0, 4)), length, mask, hits,
-                             tally, "facing along the walls");
+                             tally, "facing along the walls", &scene);
         if (HasFailure()) return;
     }
-    // The comparison means something only if the rays met walls, coins and bodies.
+    // The comparison means something only if the rays met walls, coins and bodies, and two
+    // colliders at once.
     EXPECT_GT(tally.hits, tally.rays / 2);
     EXPECT_GT(tally.bodies, 100);
+    EXPECT_GT(tally.ties, 100);
 }
 
 TEST_F(EngineTest, Physics2D_RaycastsEdgeCasesMatchRaycast) {
