@@ -48,23 +48,29 @@ void RayFan::Aim(Vec2 origin, float distance, uint32_t layerMask) {
         b2AABB reach;
         reach.lowerBound = B2(origin) - b2Vec2(distance_, distance_);
         reach.upperBound = B2(origin) + b2Vec2(distance_, distance_);
+        auto consider = [&](b2Fixture* fixture, const b2AABB& box) {
+            if (!b2TestOverlap(reach, box)) return;
+            const float lx = box.lowerBound.x - origin.x, ux = box.upperBound.x - origin.x;
+            const float ly = box.lowerBound.y - origin.y, uy = box.upperBound.y - origin.y;
+            const float dx = std::max({lx, -ux, 0.f}), dy = std::max({ly, -uy, 0.f});
+            Candidate k{fixture, std::sqrt(dx * dx + dy * dy), 0, kBins, 0, 4};
+            if (!(k.nearest <= distance_)) return;
+            // Looked up afresh each aim: rays skip colliders being destroyed or moved off the
+            // mask before any sync says so.
+            const Collider2D* c = ColliderOf(fixture);
+            if (!c || c->IsDying() || !InMask(layerMask, c->sceneObject().layer)) return;
+            CoverBins(k, lx, ly, ux, uy);
+            gathered_.push_back(k);
+        };
         for (const Around& a : around_) {
             b2AABB box;
             box.lowerBound = {a.lx, a.ly};
             box.upperBound = {a.ux, a.uy};
-            if (!b2TestOverlap(reach, box)) continue;
-            const float lx = a.lx - origin.x, ux = a.ux - origin.x;
-            const float ly = a.ly - origin.y, uy = a.uy - origin.y;
-            const float dx = std::max({lx, -ux, 0.f}), dy = std::max({ly, -uy, 0.f});
-            Candidate k{a.fixture, std::sqrt(dx * dx + dy * dy), 0, kBins, 0, 4};
-            if (!(k.nearest <= distance_)) continue;
-            // Looked up afresh each aim: rays skip colliders being destroyed or moved off the
-            // mask before any sync says so.
-            const Collider2D* c = ColliderOf(a.fixture);
-            if (!c || c->IsDying() || !InMask(layerMask, c->sceneObject().layer)) continue;
-            CoverBins(k, lx, ly, ux, uy);
-            gathered_.push_back(k);
+            consider(a.fixture, box);
         }
+        // Bodies are taken from the world at every aim: they move, and one on a layer off the
+        // mask can go without the mask's change count saying so, taking its fixture with it.
+        for (const auto& body : impl.BodyFixtures()) consider(body.fixture, body.box);
         std::sort(gathered_.begin(), gathered_.end(),
                   [](const Candidate& a, const Candidate& b) { return a.nearest < b.nearest; });
     }
@@ -104,8 +110,6 @@ void RayFan::LookAround(Vec2 origin, float half) {
             keep(static_cast<b2Fixture*>(grid.GetUserData(id)), grid.GetBox(id));
         });
     }
-    for (const auto& body : impl.BodyFixtures())
-        if (b2TestOverlap(square, body.box)) keep(body.fixture, body.box);
 }
 
 bool RayFan::Unchanged(Vec2 origin, float distance, uint32_t layerMask) const {

@@ -99,7 +99,7 @@ private:
         b2Fixture* fixture;
         float lx, ly, ux, uy;  // its box, lower and upper corners
     };
-    std::vector<Around> around_;  // in the world's order: layer by layer, then bodies
+    std::vector<Around> around_;  // static colliders, in the world's order: layer by layer
     PhysicsWorld::Impl* aroundWorld_ = nullptr;
     Vec2 aroundOrigin_;
     float aroundHalf_ = -1;  // half side of the square looked up; negative: none

@@ -176,6 +176,13 @@ TEST_F(EngineTest, RayFan_AimsFromNearbyOriginsAnswerAsRaycastDoes) {
              step();
          },
          {0.2f, 0}, kLength, kEverything, kEverything, true},
+        // Its fixture and collider freed, and the walls' change count none the wiser.
+        {"a body off the mask gone",
+         [&](auto&, Rigidbody2D& bot) {
+             Destroy(bot.sceneObject());
+             for (int i = 0; i < 5; ++i) step();
+         },
+         {0.1f, 0.1f}, kLength, kWalls, kWalls, false},
         {"walked beyond the extra reach", [](auto&, auto&) {},
          {kLength * RayFan::kExtraReach + 0.05f, 0}, kLength, kWalls, kWalls, true},
         {"a longer reach from the same spot", [](auto&, auto&) {}, {0, 0},
@@ -202,7 +209,7 @@ TEST_F(EngineTest, RayFan_AimsFromNearbyOriginsAnswerAsRaycastDoes) {
         for (int i = 0; i <= 180; ++i)
             ExpectSameAsRaycast(fan, origin, Along(-180 + 2.f * i), c.length, c.mask, "after");
         if (HasFailure()) return;
-        Destroy(bot.sceneObject());
+        while (SceneObject* gone = Find("Bot")) Destroy(*gone);
         if (!probe.sceneObject().IsDying()) Destroy(probe.sceneObject());
         while (SceneObject* added = Find("Added")) Destroy(*added);
         Step(1, 0.02);
