@@ -1,13 +1,12 @@
 #include "platform/physics/RayGrid.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace platform::physics_detail {
 
 namespace {
 // About this many proxies to a cell over the area they cover.
-static float kProxiesPerCell = std::getenv("RG_K") ? std::atof(std::getenv("RG_K")) : 1.0f;
+constexpr float kProxiesPerCell = 1.0f;
 // Bounds on memory: the grid's cells, and the cells one proxy may take (a bigger one is
 // tested by every ray instead).
 constexpr double kMaxCells = 1 << 17;
