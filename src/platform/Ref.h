@@ -53,6 +53,7 @@ public:
 
 private:
     friend class Tracked;
+    friend class Engine;
     static constexpr uint32_t kNone = UINT32_MAX;
 
     static Life Begin() {
@@ -61,9 +62,9 @@ private:
         life.count_ = detail::lifeTable.counts[life.place_];
         return life;
     }
+    /// Ends the life this token names, unless it has ended already (through another token).
     void End() {
-        if (place_ == kNone) return;
-        detail::lifeTable.Release(place_);
+        if (place_ != kNone && !expired()) detail::lifeTable.Release(place_);
         place_ = kNone;
     }
 
