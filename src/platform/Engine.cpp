@@ -276,16 +276,23 @@ void Engine::SyncTree(SceneObject& root) {
 void Engine::QueueDestroy(SceneObject& o) {
     if (o.IsDying()) return;
     bool inert = true;
+    const size_t firstLife = queuedLives_.size();
+    size_t objects = 0;
     ForEachObjectIn(o, [&](SceneObject& each) {
         for (auto& c : each.components_) {
-            routines_.StopOwner(*c);
+            if (c->routineCount_ > 0) routines_.StopOwner(*c);
             c->MarkDying();
             inert = inert && !c->live_ && !c->created_;
+            queuedLives_.push_back(c->LifeToken());
         }
         each.MarkDying();
+        queuedLives_.push_back(each.LifeToken());
+        ++objects;
     });
     // A dying object never comes on again, so what is inert now stays so until the flush.
-    destroyObjects_.push_back({&o, inert});
+    if (!inert) queuedLives_.resize(firstLife);  // its destroy has calls to make: it walks
+    destroyObjects_.push_back(
+        {&o, inert, firstLife, queuedLives_.size() - firstLife, objects, dyingTreeJoins_});
 }
 
 void Engine::QueueDestroy(Component& c) {
@@ -312,9 +319,19 @@ void Engine::FlushDestroys() {
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
         auto objects = std::exchange(destroyObjects_, {});
-        for (auto& [ref, inert] : objects)
-            if (SceneObject* o = ref.get()) DestroyNow(*o, inert);
+        for (auto& q : objects) {
+            SceneObject* o = q.object.get();
+            if (!o) continue;
+            if (!q.inert || q.joinsAtQueue != dyingTreeJoins_) {
+                DestroyNow(*o, q.inert);
+                continue;
+            }
+            // Nothing to call and nothing joined it: the tree as queued is the tree that goes.
+            for (size_t i = q.firstLife; i < q.firstLife + q.lives; ++i) queuedLives_[i].End();
+            Bury(*o, q.objects, true, {});
+        }
     }
+    queuedLives_.clear();
 }
 
 void Engine::DestroyNow(SceneObject& o, bool inert) {
@@ -322,11 +339,11 @@ void Engine::DestroyNow(SceneObject& o, bool inert) {
     // notes every life in it; those lives end after the calls, so that Refs within the subtree
     // hold throughout them. The components stay in the registry, dying and skipped, until the
     // memory goes (ReleaseBuried): a scene of thousands is not walked a second time in the frame
-    // it goes. Should the calls add to the subtree or move objects into it, a second walk takes
+    // it goes. Should the calls add to a part of the tree already passed, a second walk takes
     // what they added as before.
     const size_t first = endingLives_.size();  // a call may destroy something else meanwhile
     const size_t firstChild = childObjects_.size();
-    const uint64_t treeBefore = treeChanges_;
+    const uint64_t joinsBefore = dyingTreeJoins_;
     size_t objects = 0;
     auto last = [&](SceneObject& each) {
         each.MarkDying();
@@ -353,7 +370,7 @@ void Engine::DestroyNow(SceneObject& o, bool inert) {
         ForEachObjectIn(*o.children_[i], last);
         childObjects_.push_back(objects - before);
     }
-    const bool reshaped = treeChanges_ != treeBefore;
+    const bool reshaped = dyingTreeJoins_ != joinsBefore;
     if (reshaped) {
         objects = 0;
         ForEachObjectIn(o, [&](SceneObject& each) {
@@ -375,12 +392,17 @@ void Engine::DestroyNow(SceneObject& o, bool inert) {
         children.assign(childObjects_.begin() + static_cast<std::ptrdiff_t>(firstChild),
                         childObjects_.end());
     childObjects_.resize(firstChild);
+    Bury(o, objects, !reshaped, std::move(children));
+}
+
+void Engine::Bury(SceneObject& o, size_t objects, bool registered,
+                  std::vector<size_t> childObjects) {
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
     if (it == list.end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*it);
     list.erase(it);
-    buried_.push_back({std::move(doomed), objects, !reshaped, std::move(children)});
+    buried_.push_back({std::move(doomed), objects, registered, std::move(childObjects)});
 }
 
 void Engine::ReleaseBuried(size_t objects) {

@@ -152,6 +152,8 @@ private:
     /// its memory to the buried list, whose release takes it out of the registry. `inert`: no
     /// component below ever went live or was created, so there is nothing to call.
     void DestroyNow(SceneObject& o, bool inert = false);
+    /// Takes `o` out of its parent or scene and hands it to the buried list.
+    void Bury(SceneObject& o, size_t objects, bool registered, std::vector<size_t> childObjects);
     /// Deletes the oldest buried objects until about `objects` have gone: whole subtrees, or
     /// a large one's children one at a time.
     void ReleaseBuried(size_t objects);
@@ -174,8 +176,13 @@ private:
     struct QueuedDestroy {
         Ref<SceneObject> object;
         bool inert = false;
+        // Inert trees note their lives and size as they are queued: unless something joins a
+        // dying tree meanwhile, the flush buries them without walking them again.
+        size_t firstLife = 0, lives = 0, objects = 0;
+        uint64_t joinsAtQueue = 0;
     };
     std::vector<QueuedDestroy> destroyObjects_;
+    std::vector<Life> queuedLives_;  // of the inert trees queued, until the flush
     std::vector<Ref<Component>> destroyComponents_;
     // Destroyed objects whose memory has yet to go back: a maze's finish destroys thousands of
     // objects at once, and freeing them all in that frame would cost as much as the rest of it.
@@ -194,9 +201,10 @@ private:
     std::deque<Buried> buried_;
     int constructing_ = 0;
     bool quitRequested_ = false;
-    // Grows whenever an object or a component is added or an object changes parent: a destroy
-    // that saw it unchanged over its calls knows the tree it walked is the tree it takes.
-    uint64_t treeChanges_ = 0;
+    // Grows whenever an object or a component joins an object being destroyed (created under
+    // it, added to it, moved under it): a destroy that saw it unchanged knows the tree it walked
+    // is the tree it takes.
+    uint64_t dyingTreeJoins_ = 0;
     std::vector<Life> endingLives_;  // lives a destroy under way ends once its calls are made
     std::vector<size_t> childObjects_;  // its root's children's subtree sizes, as it counts them
 

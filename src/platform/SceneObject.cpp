@@ -9,9 +9,9 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
     SceneObject& obj = *owned;
     Engine& engine = Engine::Current();
-    ++engine.treeChanges_;
     obj.building_ = engine.constructing_ > 0;
     if (parent) {
+        if (parent->IsDying()) ++engine.dyingTreeJoins_;
         obj.parent_ = parent;
         obj.scene_ = parent->scene_;
         parent->children_.push_back(std::move(owned));
@@ -66,7 +66,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
     Engine& engine = Engine::Current();
-    ++engine.treeChanges_;
+    if (IsDying()) ++engine.dyingTreeJoins_;
     engine.Register(ref);
     ref.Sync();
     return ref;
