@@ -144,9 +144,10 @@ void BM_GameSceneLoadsAtDifficulty4(benchmark::State& state) {
 BENCHMARK(BM_GameSceneLoadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// The frame that leaves a round at difficulty 4 for the results, ten seconds after the level
-/// is ready (bots out, traps running): the whole game scene comes down in it.
+/// is ready (bots out, traps running): the whole game scene comes down in it. Then the dearest
+/// of the results screen's first second of frames, in which the scene's memory goes back.
 void BM_GameSceneUnloadsAtDifficulty4(benchmark::State& state) {
-    std::vector<double> leaving;
+    std::vector<double> leaving, after;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = EngineOnTheMenu();
@@ -162,12 +163,22 @@ void BM_GameSceneUnloadsAtDifficulty4(benchmark::State& state) {
         engine->Step(kDt);
         leaving.push_back(Ms(t0, Clock::now()));
         state.PauseTiming();
+        double worstAfter = 0;
+        for (int f = 0; f < 30; ++f) {
+            const auto t1 = Clock::now();
+            engine->Step(kDt);
+            worstAfter = std::max(worstAfter, Ms(t1, Clock::now()));
+        }
+        after.push_back(worstAfter);
         engine.reset();
         state.ResumeTiming();
     }
     std::sort(leaving.begin(), leaving.end());
     state.counters["medianLeaveMs"] = leaving[leaving.size() / 2];
     state.counters["worstLeaveMs"] = leaving.back();
+    std::sort(after.begin(), after.end());
+    state.counters["medianAfterMs"] = after[after.size() / 2];
+    state.counters["worstAfterMs"] = after.back();
 }
 BENCHMARK(BM_GameSceneUnloadsAtDifficulty4)->Unit(benchmark::kMillisecond)->Iterations(9);
 

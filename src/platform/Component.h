@@ -80,18 +80,20 @@ private:
     void Sync();
     void EnsureStarted();
 
-    SceneObject* owner_ = nullptr;
+    // What a destroy reads of every component comes first, beside the base's fields, so
+    // that a tree of thousands going costs one cache line a component where it can.
     bool enabled_ = true;
     bool created_ = false;  // OnCreate has run
     bool live_ = false;     // between OnEnable and OnDisable
     bool started_ = false;  // OnFirstUpdate has run
-    int slot_ = -1;         // index in the engine's registry
-    int typeList_ = -1;     // the engine's list of components of this exact type
-    int typeSlot_ = -1;     // index in that list
-    int hookSlots_[static_cast<int>(FrameHook::Count)] = {-1, -1, -1, -1};
-    unsigned hooks_ = 0;  // bit per FrameHook the concrete type overrides
     EngineKind kind_ = EngineKind::Other;
     int routineCount_ = 0;
+    SceneObject* owner_ = nullptr;
+    unsigned hooks_ = 0;  // bit per FrameHook the concrete type overrides
+    int slot_ = -1;       // index in the engine's registry
+    int typeList_ = -1;   // the engine's list of components of this exact type
+    int typeSlot_ = -1;   // index in that list
+    int hookSlots_[static_cast<int>(FrameHook::Count)] = {-1, -1, -1, -1};
 };
 
 /// The FrameHook bits of T: a hook counts as overridden when T or a base between it and

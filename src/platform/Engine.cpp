@@ -276,16 +276,23 @@ void Engine::SyncTree(SceneObject& root) {
 void Engine::QueueDestroy(SceneObject& o) {
     if (o.IsDying()) return;
     bool inert = true;
+    const size_t firstLife = queuedLives_.size();
+    size_t objects = 0;
     ForEachObjectIn(o, [&](SceneObject& each) {
         for (auto& c : each.components_) {
-            routines_.StopOwner(*c);
+            if (c->routineCount_ > 0) routines_.StopOwner(*c);
             c->MarkDying();
             inert = inert && !c->live_ && !c->created_;
+            queuedLives_.push_back(c->LifeToken());
         }
         each.MarkDying();
+        queuedLives_.push_back(each.LifeToken());
+        ++objects;
     });
     // A dying object never comes on again, so what is inert now stays so until the flush.
-    destroyObjects_.push_back({&o, inert});
+    if (!inert) queuedLives_.resize(firstLife);  // its destroy has calls to make: it walks
+    destroyObjects_.push_back(
+        {&o, inert, firstLife, queuedLives_.size() - firstLife, objects, dyingTreeJoins_});
 }
 
 void Engine::QueueDestroy(Component& c) {
@@ -312,60 +319,117 @@ void Engine::FlushDestroys() {
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
         auto objects = std::exchange(destroyObjects_, {});
-        for (auto& [ref, inert] : objects)
-            if (SceneObject* o = ref.get()) DestroyNow(*o, inert);
+        for (auto& q : objects) {
+            SceneObject* o = q.object.get();
+            if (!o) continue;
+            if (!q.inert || q.joinsAtQueue != dyingTreeJoins_) {
+                DestroyNow(*o, q.inert);
+                continue;
+            }
+            // Nothing to call and nothing joined it: the tree as queued is the tree that goes.
+            for (size_t i = q.firstLife; i < q.firstLife + q.lives; ++i) queuedLives_[i].End();
+            Bury(*o, q.objects, true, {});
+        }
     }
+    queuedLives_.clear();
 }
 
 void Engine::DestroyNow(SceneObject& o, bool inert) {
-    // An inert subtree has nothing to call: no component of it ever went live or was created.
-    if (!inert)
-        ForEachObjectIn(o, [&](SceneObject& each) {
-            each.MarkDying();
-            for (size_t i = 0; i < each.components_.size(); ++i) {
-                Component& c = *each.components_[i];
-                c.MarkDying();
-                routines_.StopOwner(c);
-                if (c.live_) {
-                    c.live_ = false;
-                    c.OnDisable();
-                }
-                if (c.created_) c.OnDestroy();
-            }
-        });
+    // One walk marks the subtree, makes its last calls (an inert subtree has none to make) and
+    // notes every life in it; those lives end after the calls, so that Refs within the subtree
+    // hold throughout them. The components stay in the registry, dying and skipped, until the
+    // memory goes (ReleaseBuried): a scene of thousands is not walked a second time in the frame
+    // it goes. Should the calls add to a part of the tree already passed, a second walk takes
+    // what they added as before.
+    const size_t first = endingLives_.size();  // a call may destroy something else meanwhile
+    const size_t firstChild = childObjects_.size();
+    const uint64_t joinsBefore = dyingTreeJoins_;
     size_t objects = 0;
-    ForEachObjectIn(o, [&](SceneObject& each) {
-        for (auto& c : each.components_) {
-            c->MarkDying();
-            // Inert components ran no routine (switched off, they may start none) and are in
-            // no loop's way while dying: they leave the registry with their memory.
-            if (!inert) {
-                routines_.StopOwner(*c);  // a routine an OnDestroy started
-                Unregister(*c);
-            }
-            c->Expire();
-        }
+    auto last = [&](SceneObject& each) {
         each.MarkDying();
-        each.Expire();
+        endingLives_.push_back(each.LifeToken());
         ++objects;
-    });
+        for (size_t i = 0; i < each.components_.size(); ++i) {
+            Component& c = *each.components_[i];
+            c.MarkDying();
+            endingLives_.push_back(c.LifeToken());
+            if (inert) continue;
+            // Marked dying, it may start no routine any more: these are all it will have had.
+            if (c.routineCount_ > 0) routines_.StopOwner(c);
+            if (c.live_) {
+                c.live_ = false;
+                c.OnDisable();
+            }
+            if (c.created_) c.OnDestroy();
+        }
+    };
+    // The root, then each child's subtree, counted for the release.
+    last(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        const size_t before = objects;
+        ForEachObjectIn(*o.children_[i], last);
+        childObjects_.push_back(objects - before);
+    }
+    const bool reshaped = dyingTreeJoins_ != joinsBefore;
+    if (reshaped) {
+        objects = 0;
+        ForEachObjectIn(o, [&](SceneObject& each) {
+            for (auto& c : each.components_) {
+                c->MarkDying();
+                routines_.StopOwner(*c);
+                Unregister(*c);
+                c->Expire();
+            }
+            each.MarkDying();
+            each.Expire();
+            ++objects;
+        });
+    }
+    for (size_t i = first; i < endingLives_.size(); ++i) endingLives_[i].End();
+    endingLives_.resize(first);
+    std::vector<size_t> children;
+    if (!reshaped && objects > kReleasedPerFrame)
+        children.assign(childObjects_.begin() + static_cast<std::ptrdiff_t>(firstChild),
+                        childObjects_.end());
+    childObjects_.resize(firstChild);
+    Bury(o, objects, !reshaped, std::move(children));
+}
+
+void Engine::Bury(SceneObject& o, size_t objects, bool registered,
+                  std::vector<size_t> childObjects) {
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
     if (it == list.end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*it);
     list.erase(it);
-    buried_.push_back({std::move(doomed), objects, inert});
+    buried_.push_back({std::move(doomed), objects, registered, std::move(childObjects)});
 }
 
 void Engine::ReleaseBuried(size_t objects) {
+    auto release = [this](std::unique_ptr<SceneObject> tree, bool registered) {
+        if (registered)
+            ForEachObjectIn(*tree, [&](SceneObject& each) {
+                for (auto& c : each.components_) Unregister(*c);
+            });
+        tree.reset();
+    };
     size_t released = 0;
     while (!buried_.empty() && released < objects) {
         Buried& b = buried_.front();
-        if (b.registered)
-            ForEachObjectIn(*b.root, [&](SceneObject& each) {
-                for (auto& c : each.components_) Unregister(*c);
-            });
+        if (b.objects > objects - released && !b.childObjects.empty()) {
+            // More than this frame's share: its children go one at a time, from the last.
+            auto& children = b.root->children_;
+            std::unique_ptr<SceneObject> child = std::move(children.back());
+            children.pop_back();
+            const size_t n = b.childObjects.back();
+            b.childObjects.pop_back();
+            release(std::move(child), b.registered);
+            released += n;
+            b.objects -= n;
+            continue;
+        }
         released += b.objects;
+        release(std::move(b.root), b.registered);
         buried_.pop_front();
     }
 }

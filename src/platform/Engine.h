@@ -131,6 +131,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
     friend SceneObject& Instantiate(const Template&, Vec3, float, SceneObject*);
     friend void Destroy(SceneObject&);
     friend void Destroy(Component&);
@@ -148,11 +149,14 @@ private:
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
     void FlushDestroys();
-    /// Calls OnDisable/OnDestroy, takes the object out of the scene, the registry and every Ref,
-    /// then hands its memory to the buried list. `inert`: no component below ever went live or
-    /// was created, so there is nothing to call.
+    /// Calls OnDisable/OnDestroy, takes the object out of the scene and every Ref, then hands
+    /// its memory to the buried list, whose release takes it out of the registry. `inert`: no
+    /// component below ever went live or was created, so there is nothing to call.
     void DestroyNow(SceneObject& o, bool inert = false);
-    /// Deletes the oldest buried objects, whole subtrees, until `objects` have gone.
+    /// Takes `o` out of its parent or scene and hands it to the buried list.
+    void Bury(SceneObject& o, size_t objects, bool registered, std::vector<size_t> childObjects);
+    /// Deletes the oldest buried objects until about `objects` have gone: whole subtrees, or
+    /// a large one's children one at a time.
     void ReleaseBuried(size_t objects);
     void CompactRegistry();
     /// Runs the creation calls a construction held back, root first.
@@ -173,8 +177,13 @@ private:
     struct QueuedDestroy {
         Ref<SceneObject> object;
         bool inert = false;
+        // Inert trees note their lives and size as they are queued: unless something joins a
+        // dying tree meanwhile, the flush buries them without walking them again.
+        size_t firstLife = 0, lives = 0, objects = 0;
+        uint64_t joinsAtQueue = 0;
     };
     std::vector<QueuedDestroy> destroyObjects_;
+    std::vector<Life> queuedLives_;  // of the inert trees queued, until the flush
     std::vector<Ref<Component>> destroyComponents_;
     // Destroyed objects whose memory has yet to go back: a maze's finish destroys thousands of
     // objects at once, and freeing them all in that frame would cost as much as the rest of it.
@@ -182,13 +191,23 @@ private:
     struct Buried {
         std::unique_ptr<SceneObject> root;
         size_t objects = 0;
-        bool registered = false;  // its components are still in the registry (it was inert)
+        bool registered = false;  // its components are still in the registry, dying
+        // Objects below each child of the root, in the order of its children, while their
+        // memory is to go a child at a time (a large tree: the maze's cells hang from one
+        // object); empty otherwise.
+        std::vector<size_t> childObjects;
     };
     // A deque: growing it by thousands in one frame takes no large block that would make the
     // allocator sweep up everything freed before.
     std::deque<Buried> buried_;
     int constructing_ = 0;
     bool quitRequested_ = false;
+    // Grows whenever an object or a component joins an object being destroyed (created under
+    // it, added to it, moved under it): a destroy that saw it unchanged knows the tree it walked
+    // is the tree it takes.
+    uint64_t dyingTreeJoins_ = 0;
+    std::vector<Life> endingLives_;  // lives a destroy under way ends once its calls are made
+    std::vector<size_t> childObjects_;  // its root's children's subtree sizes, as it counts them
 
     std::unique_ptr<Scene> survivors_;
     std::unique_ptr<Scene> active_;

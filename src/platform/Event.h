@@ -24,10 +24,10 @@ public:
 
     /// Removes every listener `owner` added.
     void RemoveListeners(const Tracked& owner) {
-        auto token = owner.LifeToken().lock();
+        const Life token = owner.LifeToken();
         auto drop = [&](std::vector<Listener>& list) {
             for (auto& l : list)
-                if (l.owned && l.owner.lock() == token) l.removed = true;
+                if (l.owned && l.owner == token) l.removed = true;
         };
         drop(listeners_);
         drop(pending_);
@@ -68,7 +68,7 @@ public:
 
 private:
     struct Listener {
-        std::weak_ptr<Life> owner;
+        Life owner;
         const Tracked* ownerObject;  // read only while `owner` lives
         bool owned;
         bool removed;

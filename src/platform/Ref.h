@@ -1,34 +1,97 @@
 #pragma once
 // Liveness tokens and weak references to scene objects and components.
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 namespace platform {
 
-/// Shared token of one object's lifetime: it dies at the end of the frame in which destruction
-/// was requested, when the object is destroyed. Whether destruction is pending is the object's
-/// own flag, readable while the token lives.
-struct Life {};
+namespace detail {
+/// One count per place of the table of lives; a place's count moves on when its object ends.
+/// Plain arrays, set up before any constructor runs and never freed: objects may begin during
+/// static initialisation and end during static destruction.
+struct LifeTable {
+    uint32_t* counts = nullptr;
+    uint32_t places = 0, capacity = 0;
+    uint32_t* free = nullptr;  // places whose objects have ended
+    uint32_t freeCount = 0, freeCapacity = 0;
+
+    uint32_t Take();
+    void Release(uint32_t place);
+    void GrowCounts();
+    void GrowFree();
+};
+inline LifeTable lifeTable;
+
+inline uint32_t LifeTable::Take() {
+    if (freeCount > 0) return free[--freeCount];
+    if (places == capacity) GrowCounts();
+    counts[places] = 0;
+    return places++;
+}
+
+inline void LifeTable::Release(uint32_t place) {
+    ++counts[place];
+    if (freeCount == freeCapacity) GrowFree();
+    free[freeCount++] = place;
+}
+}  // namespace detail
+
+/// One object's lifetime as its references see it: a place in a table shared by every tracked
+/// object, and the count that place stood at when the object took it. The object's end moves
+/// the count on, so every token taken from it reads as expired from then on, and the place
+/// serves a later object. Ending costs a write into a dense table: no allocation, no atomic
+/// count, which matters when a scene of thousands of objects goes in one frame.
+class Life {
+public:
+    /// Expired from the start.
+    Life() = default;
+    bool expired() const {
+        return place_ == kNone || detail::lifeTable.counts[place_] != count_;
+    }
+    bool operator==(const Life&) const = default;
+
+private:
+    friend class Tracked;
+    friend class Engine;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    static Life Begin() {
+        Life life;
+        life.place_ = detail::lifeTable.Take();
+        life.count_ = detail::lifeTable.counts[life.place_];
+        return life;
+    }
+    /// Ends the life this token names, unless it has ended already (through another token).
+    void End() {
+        if (place_ != kNone && !expired()) detail::lifeTable.Release(place_);
+        place_ = kNone;
+    }
+
+    uint32_t place_ = kNone;
+    uint32_t count_ = 0;
+};
 
 /// Base of everything a `Ref` can point at and an event listener can be owned by.
 class Tracked {
 public:
-    Tracked() = default;
+    Tracked() : life_(Life::Begin()) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
-    virtual ~Tracked() = default;
+    virtual ~Tracked() { life_.End(); }
 
-    /// A weak handle on this object's life; expires when the object is destroyed.
-    std::weak_ptr<Life> LifeToken() const { return life_; }
+    /// A handle on this object's life; expires when the object is destroyed.
+    Life LifeToken() const { return life_; }
     /// True once destruction has been requested (the object still exists until the frame ends).
     bool IsDying() const { return dying_; }
 
 protected:
     void MarkDying() { dying_ = true; }
     /// Ends the life its Refs watch, before the memory itself goes: they read null from here on.
-    void Expire() { life_.reset(); }
+    void Expire() { life_.End(); }
 
 private:
-    std::shared_ptr<Life> life_ = std::make_shared<Life>();
+    Life life_;
     bool dying_ = false;
 };
 
@@ -62,7 +125,7 @@ public:
 
 private:
     T* ptr_ = nullptr;
-    std::weak_ptr<Life> token_;
+    Life token_;
 };
 
 }  // namespace platform

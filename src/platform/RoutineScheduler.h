@@ -16,7 +16,7 @@ struct RoutineEntry {
     Routine::Handle root;
     coro::coroutine_handle<> leaf;  // innermost suspended coroutine of the chain
     Component* owner = nullptr;
-    std::weak_ptr<Life> ownerLife;
+    Life ownerLife;
     WaitKind kind = WaitKind::None;
     long frame = 0;       // frame in which the wait began
     double until = 0;     // deadline for timed waits

@@ -8,13 +8,15 @@ namespace platform {
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
     SceneObject& obj = *owned;
-    obj.building_ = Engine::Current().constructing_ > 0;
+    Engine& engine = Engine::Current();
+    obj.building_ = engine.constructing_ > 0;
     if (parent) {
+        if (parent->IsDying()) ++engine.dyingTreeJoins_;
         obj.parent_ = parent;
         obj.scene_ = parent->scene_;
         parent->children_.push_back(std::move(owned));
     } else {
-        Scene& scene = Engine::Current().activeScene();
+        Scene& scene = engine.activeScene();
         obj.scene_ = &scene;
         scene.roots_.push_back(std::move(owned));
     }
@@ -63,7 +65,9 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {
     ref.owner_ = this;
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
-    Engine::Current().Register(ref);
+    Engine& engine = Engine::Current();
+    if (IsDying()) ++engine.dyingTreeJoins_;
+    engine.Register(ref);
     ref.Sync();
     return ref;
 }

@@ -42,6 +42,16 @@ T* As(Component* c) {
 
 /// A node of the scene: identity, activity, a transform, owned components and children.
 class SceneObject : public Tracked {
+    // What walks over trees read of every object (destroys, activity, component look-ups)
+    // first, beside the base's fields: a maze's thousands of objects are walked in one frame.
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    SceneObject* parent_ = nullptr;  // the owner, when not a scene root
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool building_ = false;  // made by a template builder still running: creation calls wait
+
 public:
     std::string name;
     std::string tag = "Untagged";
@@ -109,14 +119,7 @@ private:
     void SetScene(Scene* s);
 
     Transform transform_;
-    SceneObject* parent_ = nullptr;  // the owner, when not a scene root
-    Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> template_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool building_ = false;  // made by a template builder still running: creation calls wait
 };
 
 template <class T, class... Args>

@@ -96,6 +96,7 @@ void Transform::SetParent(Transform* p, bool stays) {
     Vec3 worldPos = position();
     float worldRot = rotationZ();
     Vec3 worldScale = lossyScale();
+    if (newParent && newParent->IsDying()) ++Engine::Current().dyingTreeJoins_;
 
     // Take ownership out of the old place.
     std::unique_ptr<SceneObject> owned;

@@ -1,5 +1,6 @@
 // Object model, lifecycle calls, deferred destroy, templates and finding partners.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -421,4 +422,175 @@ TEST_F(EngineTest, EngineCore_DestroyedSubtreeIsGoneAtFrameEndWhateverItWas) {
         Destroy(parent);
         Step();
     }
+}
+
+namespace {
+
+/// Counts its own deletions, and nothing else.
+class Freed : public Component {
+public:
+    explicit Freed(int* deleted) : deleted_(deleted) {}
+    ~Freed() override { ++*deleted_; }
+
+private:
+    int* deleted_;
+};
+
+}  // namespace
+
+/// A large tree's memory goes back over the frames after its destroy, a share at a time, and
+/// none of it is reachable meanwhile.
+TEST_F(EngineTest, EngineCore_LargeDestroyedTreeGoesBackAShareAFrame) {
+    constexpr int kCells = 2500;  // a maze's cells hang from one object
+    int deleted = 0;
+    auto& maze = SceneObject::Create("Maze");
+    auto& kept = SceneObject::Create("Kept").AddComponent<Recorder>(&log, "kept:");
+    std::vector<Ref<Freed>> cells;
+    for (int i = 0; i < kCells; ++i)
+        cells.emplace_back(&SceneObject::Create("Cell", &maze).AddComponent<Freed>(&deleted));
+    maze.AddComponent<Freed>(&deleted).SetEnabled(false);
+    Step();
+    Destroy(maze);
+    Step();
+    for (const auto& cell : cells) ASSERT_FALSE(cell);
+    EXPECT_EQ(FindObjectOfType<Freed>(), nullptr);
+    EXPECT_EQ(deleted, 0) << "the frame of the destroy frees nothing";
+    std::vector<int> perFrame;
+    for (int frame = 0; frame < 10 && deleted < kCells + 1; ++frame) {
+        const int before = deleted;
+        log.clear();
+        Step();
+        perFrame.push_back(deleted - before);
+        EXPECT_EQ(log, std::vector<std::string>{"kept:update"}) << "frames go on meanwhile";
+    }
+    EXPECT_EQ(deleted, kCells + 1);
+    ASSERT_GE(perFrame.size(), 3u);
+    for (int n : perFrame) EXPECT_LE(n, 1001);
+    EXPECT_TRUE(kept.isActiveAndEnabled());
+}
+
+namespace {
+
+/// As it is destroyed, adds something to a part of its dying tree that the destroy has passed
+/// already: a child object, a component, or a live object from outside moved under it.
+class AddsAsItGoes : public Component {
+public:
+    enum class What { Child, Component, MovedIn };
+    AddsAsItGoes(What what, SceneObject& passed, std::vector<std::string>* log,
+                 Ref<Recorder>* added)
+        : what_(what), passed_(&passed), log_(log), added_(added) {}
+    void OnDestroy() override {
+        switch (what_) {
+            case What::Child:
+                *added_ =
+                    &SceneObject::Create("added", passed_.get()).AddComponent<Recorder>(log_, "added:");
+                break;
+            case What::Component:
+                *added_ = &passed_->AddComponent<Recorder>(log_, "added:");
+                break;
+            case What::MovedIn:
+                (*added_)->transform().SetParent(passed_.get());
+                break;
+        }
+    }
+
+private:
+    What what_;
+    Ref<SceneObject> passed_;
+    std::vector<std::string>* log_;
+    Ref<Recorder>* added_;
+};
+
+}  // namespace
+
+/// Whatever a destroy's own calls add to the dying tree goes with it, with no calls of its own:
+/// it is never updated, found or reachable.
+TEST_F(EngineTest, EngineCore_WhatCallsAddToADyingTreeGoesWithIt) {
+    using What = AddsAsItGoes::What;
+    struct Case {
+        What what;
+        bool toRoot;  // else to the first child, whose subtree the destroy has walked
+    };
+    const Case cases[] = {{What::Child, false},   {What::Component, true},
+                          {What::Component, false}, {What::MovedIn, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.what) << " to root " << c.toRoot);
+        Ref<Recorder> added;
+        if (c.what == What::MovedIn)
+            added = &SceneObject::Create("outside").AddComponent<Recorder>(&log, "added:");
+        auto& doomed = SceneObject::Create("doomed");
+        auto& first = SceneObject::Create("first", &doomed);
+        SceneObject::Create("second", &doomed)
+            .AddComponent<AddsAsItGoes>(c.what, c.toRoot ? doomed : first, &log, &added);
+        Step();
+        Destroy(doomed);
+        Step();
+        EXPECT_FALSE(added);
+        EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+        log.clear();
+        Step(3);
+        EXPECT_TRUE(log.empty());
+        log.clear();
+    }
+}
+
+namespace {
+
+/// Reads, as it goes, the names of its partners through Refs.
+class ReadsPartnersAsItGoes : public Component {
+public:
+    ReadsPartnersAsItGoes(std::vector<std::string>* log, std::vector<Ref<SceneObject>> partners)
+        : log_(log), partners_(std::move(partners)) {}
+    void OnDestroy() override {
+        std::string seen = sceneObject().name + " sees";
+        for (const auto& p : partners_) seen += " " + (p ? p->name : std::string("nothing"));
+        log_->push_back(seen);
+    }
+
+private:
+    std::vector<std::string>* log_;
+    std::vector<Ref<SceneObject>> partners_;
+};
+
+}  // namespace
+
+/// A scene going calls every hook its parts' states call for, root first, and Refs within a
+/// tree that goes hold throughout its calls, parents and children alike; afterwards they all
+/// read null, and the next scene runs.
+TEST_F(EngineTest, Scene_GoingCallsEveryHookAndRefsHoldThroughTheCalls) {
+    SceneManager::SetBuildList({{"first", nullptr},
+                                {"next", [this] {
+                                     SceneObject::Create("fresh").AddComponent<Recorder>(
+                                         &log, "fresh:");
+                                 }}});
+    auto& root = SceneObject::Create("root");
+    auto& child = SceneObject::Create("child", &root);
+    auto& grandchild = SceneObject::Create("grandchild", &child);
+    auto& off = SceneObject::Create("off", &root);
+    root.AddComponent<Recorder>(&log, "root:");
+    child.AddComponent<ReadsPartnersAsItGoes>(
+        &log, std::vector<Ref<SceneObject>>{&root, &grandchild, &off});
+    grandchild.AddComponent<ReadsPartnersAsItGoes>(
+        &log, std::vector<Ref<SceneObject>>{&root, &child});
+    auto& disabled = grandchild.AddComponent<Recorder>(&log, "grandchild:");
+    off.AddComponent<Recorder>(&log, "off:");
+    auto& never = SceneObject::Create("never");
+    never.SetActive(false);
+    never.AddComponent<Recorder>(&log, "never:");
+    Ref<SceneObject> refs[] = {&root, &child, &grandchild, &off, &never};
+    Step();
+    disabled.SetEnabled(false);
+    off.SetActive(false);
+    log.clear();
+
+    SceneManager::LoadSceneImmediately(1);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       // Roots go from the last; each tree root first, depth first.
+                       "root:disable", "root:destroy", "child sees root grandchild off",
+                       "grandchild sees root child", "grandchild:destroy", "off:destroy",
+                       "fresh:create", "fresh:enable"}));
+    for (const auto& ref : refs) EXPECT_FALSE(ref);
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"fresh:first", "fresh:update"}));
 }

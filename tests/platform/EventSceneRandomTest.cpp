@@ -30,6 +30,52 @@ TEST_F(EngineTest, Event_SkipsListenersOfDeadOwnersAndKeepsOrder) {
     EXPECT_EQ(event.ListenerCount(), 2);
 }
 
+/// Lives are kept in a shared table whose places serve new objects once their old ones have
+/// gone: a Ref or a listener of a gone object stays gone whatever comes after it, objects that
+/// went in a bunch included, and listeners of one owner are never taken for another's.
+TEST_F(EngineTest, Ref_GoneTargetsStayGoneWhenTheirPlacesServeNewObjects) {
+    std::vector<Ref<Marker>> gone;
+    std::vector<SceneObject*> roots;
+    Event<> event;
+    int goneCalls = 0;
+    for (int i = 0; i < 50; ++i) {
+        auto& o = SceneObject::Create("old");
+        for (int j = 0; j < 3; ++j) SceneObject::Create("part", &o).AddComponent<Marker>();
+        gone.emplace_back(&o.AddComponent<Marker>());
+        event.AddListener(*gone.back(), [&goneCalls] { ++goneCalls; });
+        roots.push_back(&o);
+    }
+    for (SceneObject* o : roots) Destroy(*o);
+    Step(5);  // destroyed, then their memory back
+    std::vector<Ref<Marker>> fresh;
+    int freshCalls = 0;
+    for (int round = 0; round < 2; ++round) {
+        // More than went before, so that every place given back serves again.
+        for (int i = 0; i < 450; ++i) {
+            fresh.emplace_back(&SceneObject::Create("new").AddComponent<Marker>());
+            event.AddListener(*fresh.back(), [&freshCalls] { ++freshCalls; });
+        }
+        // Half of them go again, so that places are taken and given back more than once.
+        for (size_t i = fresh.size() - 450; i < fresh.size(); i += 2)
+            Destroy(fresh[i]->sceneObject());
+        Step(3);
+    }
+    for (const auto& ref : gone) EXPECT_FALSE(ref);
+    int alive = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(static_cast<bool>(fresh[i]), i % 2 == 1) << i;
+        alive += fresh[i] ? 1 : 0;
+    }
+    event.Invoke();
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(freshCalls, alive);
+    // Removing one owner's listeners leaves every other owner's.
+    event.RemoveListeners(*fresh[1]);
+    freshCalls = 0;
+    event.Invoke();
+    EXPECT_EQ(freshCalls, alive - 1);
+}
+
 TEST_F(EngineTest, Event_ListenerAddedDuringInvokeWaitsForTheNextInvoke) {
     Event<> event;
     auto& owner = SceneObject::Create("o");

@@ -106,7 +106,7 @@ int PhysicsWorld::Impl::Query(const b2Shape& shape, const b2Transform& xf, uint3
     cb.out = &results;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    world.QueryAABB(&cb, box);
+    world->QueryAABB(&cb, box);
     auto byId = [](const Collider2D* a, const Collider2D* b) {
         return a->physicsId_ < b->physicsId_;
     };

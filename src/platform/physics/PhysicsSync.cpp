@@ -68,7 +68,7 @@ void PhysicsWorld::Impl::SyncAll() {
     SyncLayersOnBodies();
     if (proxiesMoved) {
         // What a step does after moving its own bodies: pair what the moved proxies now reach.
-        const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+        const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
         proxiesMoved = false;
         unpairedFixtures = 0;
     }
@@ -116,7 +116,7 @@ int PhysicsWorld::Impl::EnsureBody(Rigidbody2D& rb) {
     BodyRecord& br = bodies[slot];
     br = BodyRecord{};
     br.rb = &rb;
-    br.body = world.CreateBody(&def);
+    br.body = world->CreateBody(&def);
     br.pushedPosition = t.position().xy();
     br.pushedRotation = t.rotationZ();
     br.bodyPosition = br.body->GetPosition();
@@ -215,7 +215,7 @@ void PhysicsWorld::Impl::ReleaseBody(Rigidbody2D& rb) {
         pending.emplace_back(rec.collider);
     }
     BodyChanged(br.body);
-    world.DestroyBody(br.body);
+    world->DestroyBody(br.body);
     br = BodyRecord{};
     freeBodies.push_back(slot);
     rb.slot_ = -1;
@@ -287,7 +287,7 @@ void PhysicsWorld::Impl::PairNewFixtures() {
     if (unpairedFixtures < kScanWorthFlushing) return;
     // What the next step would do first; it empties the move buffer. The contact manager is
     // only handed out const, but the world it belongs to is ours and not stepping.
-    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
     unpairedFixtures = 0;
 }
 
@@ -310,7 +310,7 @@ void PhysicsWorld::Impl::RetireStaticFixture(ColliderRecord& rec) {
     if (int id = BulkRemoval() ? -1 : StaticProxyId(rec); id >= 0) ParkProxy(id);
     f->GetUserData().pointer = 0;
     // Its contacts go now, as destroying the fixture would end them.
-    auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+    auto& contacts = const_cast<b2ContactManager&>(world->GetContactManager());
     for (b2ContactEdge* e = f->GetBody()->GetContactList(); e;) {
         b2Contact* k = e->contact;
         e = e->next;
@@ -336,7 +336,7 @@ void PhysicsWorld::Impl::RebuildChunk(int c) {
     b2Body* old = chunks[c].body;
     b2BodyDef def;
     def.type = b2_staticBody;
-    b2Body* fresh = world.CreateBody(&def);
+    b2Body* fresh = world->CreateBody(&def);
     int live = 0;
     for (b2Fixture* f = old->GetFixtureList(); f; f = f->GetNext()) {
         Collider2D* collider = ColliderOf(f);
@@ -345,7 +345,7 @@ void PhysicsWorld::Impl::RebuildChunk(int c) {
         ++live;
     }
     PairNewFixtures();
-    world.DestroyBody(old);
+    world->DestroyBody(old);
     chunks[c].body = fresh;
     chunks[c].fixtures = live;
     chunks[c].retired = 0;
@@ -353,7 +353,7 @@ void PhysicsWorld::Impl::RebuildChunk(int c) {
 
 b2BroadPhase& PhysicsWorld::Impl::BroadPhase() {
     // Handed out const only; the world is ours and not stepping (see PairNewFixtures).
-    return const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase;
+    return const_cast<b2ContactManager&>(world->GetContactManager()).m_broadPhase;
 }
 
 /// Edits the shape in place: recreating a fixture would make Box2D end and restart its
@@ -485,7 +485,7 @@ int PhysicsWorld::Impl::TakeChunkPlace() {
     b2BodyDef def;
     def.type = b2_staticBody;
     StaticChunk& chunk = chunks[c];
-    chunk.body = world.CreateBody(&def);
+    chunk.body = world->CreateBody(&def);
     chunk.count = 1;
     if (!chunk.open) {
         chunk.open = true;
@@ -497,7 +497,7 @@ int PhysicsWorld::Impl::TakeChunkPlace() {
 void PhysicsWorld::Impl::ReleaseChunkPlace(int c) {
     StaticChunk& chunk = chunks[c];
     if (--chunk.count == 0) {
-        world.DestroyBody(chunk.body);
+        world->DestroyBody(chunk.body);
         chunk.body = nullptr;
         chunk.fixtures = chunk.retired = 0;
         freeChunks.push_back(c);
@@ -534,10 +534,8 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec) {
 void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
     DestroyFixture(rec);
     if (rec.chunk >= 0) ReleaseChunkPlace(std::exchange(rec.chunk, -1));
-    if (rec.bodySlot >= 0) {
-        int slot = std::exchange(rec.bodySlot, -1);
-        RefreshMass(bodies[slot]);
-    }
+    if (BodyRecord* br = CarrierRecord(rec)) RefreshMass(*br);
+    rec.bodySlot = -1;
     rec.attached = false;
 }
 
@@ -597,6 +595,68 @@ void PhysicsWorld::Impl::SyncPending() {
         Attach(rec);
     }
     pending.clear();
+}
+
+// ---- a whole scene going at once ----
+
+void PhysicsWorld::Impl::DropCollider(Collider2D& c) {
+    ColliderRecord& rec = Rec(c);
+    // Retired as a static fixture is: no owner, so no contact, pair or query sees it again.
+    if (rec.fixture) rec.fixture->GetUserData().pointer = 0;
+    ++c.pairEpoch_;
+    // The slot is not handed out again before the reset: nothing may take a record that the
+    // simulation could still tie to a dropped shape.
+    rec = ColliderRecord{};
+    c.slot_ = -1;
+}
+
+void PhysicsWorld::Impl::DropBody(Rigidbody2D& rb) {
+    BodyRecord& br = bodies[rb.slot_];
+    rb.velocity_ = V2(br.body->GetLinearVelocity());
+    rb.angularVelocity_ = br.body->GetAngularVelocity() * mathf::kRad2Deg;
+    // Its riders go with it (they are below it); their records still name this slot, which
+    // stays empty until the reset.
+    br = BodyRecord{};
+    rb.slot_ = -1;
+    ++bodyChanges;
+}
+
+PhysicsWorld::Impl::Kept PhysicsWorld::Impl::Reset() {
+    Kept kept;
+    for (ColliderRecord& rec : colliders)
+        if (rec.collider) {
+            rec.collider->slot_ = -1;
+            ++rec.collider->pairEpoch_;
+            kept.colliders.push_back(rec.collider);
+        }
+    for (BodyRecord& br : bodies)
+        if (br.rb) {
+            br.rb->velocity_ = V2(br.body->GetLinearVelocity());
+            br.rb->angularVelocity_ = br.body->GetAngularVelocity() * mathf::kRad2Deg;
+            br.rb->slot_ = -1;
+            kept.bodies.push_back(br.rb);
+        }
+    colliders.clear();
+    freeColliders.clear();
+    bodies.clear();
+    freeBodies.clear();
+    pending.clear();
+    movedBodies.clear();
+    movedColliders.clear();
+    chunks.clear();
+    openChunks.clear();
+    freeChunks.clear();
+    bodyFixtures.clear();
+    ++bodyChanges;
+    for (RayGrid& grid : rayIndex) grid = RayGrid{};
+    triggers.ForgetAll();
+    unpairedFixtures = 0;
+    parkedProxies = 0;
+    proxiesMoved = false;
+    // Every layer lost its colliders: holders of query results must ask again.
+    for (int layer = 0; layer < 32; ++layer) LayerChanged(layer);
+    NewWorld();
+    return kept;
 }
 
 }  // namespace platform

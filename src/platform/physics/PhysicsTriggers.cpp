@@ -10,7 +10,7 @@ using namespace physics_detail;
 /// bodies, tested exactly at the poses the step ended with.
 void PhysicsWorld::Impl::CollectTriggers() {
     triggers.BeginStep();
-    for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) {
+    for (b2Contact* k = world->GetContactList(); k; k = k->GetNext()) {
         b2Fixture* fa = k->GetFixtureA();
         b2Fixture* fb = k->GetFixtureB();
         if (!fa->IsSensor() && !fb->IsSensor()) continue;

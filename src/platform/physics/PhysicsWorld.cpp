@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <stdexcept>
+#include <utility>
 
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -18,9 +20,15 @@ constexpr int kPositionIterations = 3;
 
 PhysicsWorld::Impl::Impl() {
     matrix.fill(~0u);
-    world.SetContactFilter(this);
-    world.SetContactListener(this);
-    world.SetAllowSleeping(false);
+    NewWorld();
+}
+
+void PhysicsWorld::Impl::NewWorld() {
+    world.reset();  // the old one first: its shapes and trees go back before the new one asks
+    world = std::make_unique<b2World>(b2Vec2(0, 0));
+    world->SetContactFilter(this);
+    world->SetContactListener(this);
+    world->SetAllowSleeping(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -35,6 +43,26 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     Collider2D* cb = ColliderOf(b);
     if (!ca || !cb) return false;  // a retired fixture touches nothing
     return InMask(matrix[ca->sceneObject().layer & 31], cb->sceneObject().layer);
+}
+
+bool PhysicsWorld::Impl::SurvivorsInWorld() const {
+    struct Walk {
+        static bool Any(const SceneObject& o) {
+            for (const auto& c : o.components()) {
+                const EngineKind kind = c->engineKind();
+                if (kind == EngineKind::Collider2D && static_cast<Collider2D&>(*c).slot_ >= 0)
+                    return true;
+                if (kind == EngineKind::Rigidbody2D && static_cast<Rigidbody2D&>(*c).slot_ >= 0)
+                    return true;
+            }
+            for (const auto& child : o.children())
+                if (Any(*child)) return true;
+            return false;
+        }
+    };
+    for (const auto& root : Engine::Current().survivorScene().roots())
+        if (Walk::Any(*root)) return true;
+    return false;
 }
 
 PhysicsWorld::Impl::BodyRecord& PhysicsWorld::Impl::Body(const Rigidbody2D& rb) {
@@ -73,7 +101,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 void PhysicsWorld::PhysicsWorldStep(float fixedDt) {
     impl_->SyncAll();
-    impl_->world.Step(fixedDt, kVelocityIterations, kPositionIterations);
+    impl_->world->Step(fixedDt, kVelocityIterations, kPositionIterations);
     ++impl_->bodyChanges;  // bodies moved
     impl_->unpairedFixtures = 0;
     impl_->WriteBack();
@@ -87,10 +115,18 @@ void PhysicsWorld::BeforeShutdown() {
 
 void PhysicsWorld::BeforeSceneUnload() {
     impl_->unloadingScene = true;
+    impl_->droppingAll = !impl_->SurvivorsInWorld();
 }
 
 void PhysicsWorld::AfterSceneUnload() {
     impl_->unloadingScene = false;
+    if (std::exchange(impl_->droppingAll, false)) {
+        // Whatever joined while the scene went is entered into the new simulation as new.
+        Impl::Kept kept = impl_->Reset();
+        for (Collider2D* c : kept.colliders) AddCollider(*c);
+        for (Rigidbody2D* rb : kept.bodies) BodyActivityChanged(*rb);
+        return;
+    }
     // Chunks the scene emptied went with their last collider; those the survivors still hold
     // get the tidying they missed.
     for (int c = 0; c < static_cast<int>(impl_->chunks.size()); ++c)
@@ -136,7 +172,7 @@ uint64_t PhysicsWorld::ChangeCount(uint32_t layerMask) const {
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
-    s.bodies = impl_->world.GetBodyCount();
+    s.bodies = impl_->world->GetBodyCount();
     for (auto& rec : impl_->colliders)
         if (rec.fixture) ++s.colliders;
     s.triggerPairs = static_cast<int>(impl_->triggers.pairCount());
@@ -168,6 +204,13 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
     if (c.slot_ < 0) return;
     ColliderRecord& rec = impl_->Rec(c);
+    // One going with the scene, on a body going too (or none): Box2D's copy goes with the
+    // whole simulation at the end of the unload.
+    if (impl_->droppingAll && c.IsDying() &&
+        (rec.bodySlot < 0 || !impl_->CarrierOf(rec) || impl_->CarrierOf(rec)->IsDying())) {
+        impl_->DropCollider(c);
+        return;
+    }
     impl_->Detach(rec);
     impl_->triggers.Forget(c);
     rec = ColliderRecord{};
@@ -186,7 +229,7 @@ void PhysicsWorld::ColliderMaterialChanged(Collider2D& c) {
     rec.fixture->SetSensor(c.isTrigger_);
     rec.fixture->SetFriction(c.friction_);
     rec.fixture->SetRestitution(c.bounciness_);
-    if (rec.bodySlot >= 0) impl_->RefreshMass(impl_->bodies[rec.bodySlot]);
+    if (auto* br = impl_->CarrierRecord(rec)) impl_->RefreshMass(*br);
 }
 
 void PhysicsWorld::BodyActivityChanged(Rigidbody2D& rb) {
@@ -203,7 +246,11 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
-    if (rb.slot_ >= 0) impl_->ReleaseBody(rb);
+    if (rb.slot_ < 0) return;
+    if (impl_->droppingAll && rb.IsDying())
+        impl_->DropBody(rb);
+    else
+        impl_->ReleaseBody(rb);
 }
 
 Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const {

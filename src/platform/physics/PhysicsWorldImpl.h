@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -101,7 +102,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     using ColliderRecord = physics_detail::ColliderRecord;
     using StaticChunk = physics_detail::StaticChunk;
 
-    b2World world{b2Vec2(0, 0)};
+    // Replaced whole when a scene load takes every collider and body with it (see Reset).
+    std::unique_ptr<b2World> world;
     // Fixtures created since the last world step sit in Box2D's move buffer, which every
     // destroy scans: a maze carved with no step in between would make that quadratic.
     int unpairedFixtures = 0;
@@ -129,6 +131,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     bool proxiesMoved = false;
     bool shuttingDown = false;    // the engine is destroying everything: no chunk rebuilds
     bool unloadingScene = false;  // a scene's objects are all going: no rebuilds either
+    // The scene going holds every collider and body: those leaving with it drop their records
+    // and leave their Box2D shapes to go with the whole simulation (see Reset), instead of
+    // coming out of Box2D's trees and the ray grids one by one.
+    bool droppingAll = false;
     bool BulkRemoval() const { return shuttingDown || unloadingScene; }
     std::vector<BodyRecord> bodies;
     std::vector<int> freeBodies;
@@ -159,6 +165,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     Rigidbody2D* CarrierOf(const ColliderRecord& rec) const {
         return rec.bodySlot >= 0 ? bodies[rec.bodySlot].rb : nullptr;
     }
+    /// The record of the body the collider rides on; null when static or the body was dropped.
+    BodyRecord* CarrierRecord(const ColliderRecord& rec) {
+        return rec.bodySlot >= 0 && bodies[rec.bodySlot].rb ? &bodies[rec.bodySlot] : nullptr;
+    }
     b2BroadPhase& BroadPhase();
     void LayerChanged(int layer) { ++layerChanges[layer & 31]; }
     /// The enabled bodies' fixtures as they stand now (see bodyFixtures).
@@ -166,6 +176,22 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, TransformW
     void FixtureChanged(b2Fixture* f);
     void BodyChanged(b2Body* b);
     void PairNewFixtures();
+
+    /// A fresh, empty simulation with this world's filter and listener in place of the old.
+    void NewWorld();
+    /// Whether any object that survives scene loads has a collider or body in the world.
+    bool SurvivorsInWorld() const;
+    /// While dropping all: forgets a leaving collider without touching Box2D beyond clearing
+    /// its fixture's owner, so that queries until the reset skip it.
+    void DropCollider(Collider2D& c);
+    void DropBody(Rigidbody2D& rb);
+    /// Replaces the simulation, the ray grids, the trigger pairs and every record at once.
+    /// Returns what was still registered (added while the scene went), to be entered anew.
+    struct Kept {
+        std::vector<Collider2D*> colliders;
+        std::vector<Rigidbody2D*> bodies;
+    };
+    Kept Reset();
 
     // Bodies (PhysicsSync.cpp).
     int EnsureBody(Rigidbody2D& rb);

@@ -24,6 +24,9 @@ class TriggerTracker {
     void Dispatch();
     /// Ends every pair of `c` without calls, including calls still due in this dispatch.
     void Forget(Collider2D& c);
+    /// Ends every pair without calls: their colliders are all going at once. Calls still due
+    /// in a dispatch under way are skipped as their colliders go.
+    void ForgetAll() { previous_.clear(); }
 
     size_t pairCount() const { return previous_.size(); }
 

@@ -1,5 +1,6 @@
 // What the simulation sees of moves: only what changed is pushed, and every kind of change is
 // seen in the next step.
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsScene.h"
@@ -206,4 +207,78 @@ TEST_F(EngineTest, PhysicsSync_ASceneLoadLeavesTheSurvivorsWallsAndTakesTheRest)
     held.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
     Step(60, kStep);
     EXPECT_GT(Pos(held).y, 5.2f) << "a kept wall still holds it";
+}
+
+namespace {
+
+/// As its object goes: casts a ray along the row of walls going with it, and puts up a wall
+/// that survives the load (a collider that joins the world while the scene goes).
+class LastToLeave : public Component {
+public:
+    LastToLeave(bool& rayHit, Ref<BoxCollider2D>& kept) : rayHit_(&rayHit), kept_(&kept) {}
+    void OnDestroy() override {
+        *rayHit_ = Physics2D::Raycast({-1, 0}, {1, 0}, 400, Physics2D::kAllLayers).hit ||
+                   Physics2D::OverlapBox({150, 0}, {310, 1}, Physics2D::kAllLayers) != nullptr;
+        auto& wall = MakeWall({50, 50}, {1, 1}, "Kept");
+        SurviveSceneLoads(wall.sceneObject());
+        *kept_ = wall;
+    }
+
+private:
+    bool* rayHit_;
+    Ref<BoxCollider2D>* kept_;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, PhysicsSync_ASceneGoingWholeLeavesNothingBehindAndTheNextSceneWorks) {
+    // Nothing survives with a collider or a body: the whole simulation goes with the scene.
+    bool rayHit = true;
+    Ref<BoxCollider2D> kept;
+    SceneManager::SetBuildList(
+        {{"maze", nullptr},
+         {"results", [this] {
+              MakeWall({3, -5}, {1, 1}, "NewWall");
+              MakeZone("NewZone", {10, -5}, {2, 2}).sceneObject().AddComponent<TriggerLog>(log);
+          }}});
+    MakeObject("Prober", {0, 0}, 0).AddComponent<LastToLeave>(rayHit, kept);
+    for (int i = 0; i < 300; ++i) MakeWall({i * 1.f, 0}, {0.5f, 0.5f});
+    MakeZone("Zone", {0, 5}, {2, 2}).sceneObject().AddComponent<TriggerLog>(log);
+    MakeCharacter("Bot", {0.3f, 5}).sceneObject().AddComponent<TriggerLog>(log);
+    auto& carrier = MakeCharacter("Carrier", {20, 5});
+    MakeObject("Rider", {0, 1}, kBotsLayer, &carrier.sceneObject())
+        .AddComponent<CircleCollider2D>()
+        .SetRadius(0.2f);
+    Step(2, kStep);
+    ASSERT_EQ(log, (std::vector<std::string>{"Zone start Bot", "Bot start Zone"}));
+    ASSERT_EQ(At({20, 6}), carrier.sceneObject().children()[0]->GetComponent<Collider2D>());
+    log.clear();
+
+    SceneManager::LoadSceneImmediately(1);
+    EXPECT_FALSE(rayHit) << "a query while the scene goes found a collider going with it";
+    EXPECT_TRUE(log.empty()) << "pairs end silently";
+    for (Vec2 p : {Vec2{0, 0}, Vec2{150, 0}, Vec2{299, 0}, Vec2{0, 5}, Vec2{20, 5}, Vec2{20, 6}})
+        EXPECT_EQ(At(p), nullptr) << p.x << ", " << p.y;
+    EXPECT_FALSE(Physics2D::Raycast({-1, 0}, {1, 0}, 400, Physics2D::kAllLayers).hit);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(At({50, 50}), kept.get()) << "the wall put up while the scene went";
+    ASSERT_NE(At({3, -5}), nullptr);
+    EXPECT_EQ(At({3, -5})->sceneObject().name, "NewWall");
+
+    Step(1, kStep);
+    auto s = PhysicsWorld::Get().stats();
+    EXPECT_EQ(s.colliders, 3);
+    EXPECT_EQ(s.triggerPairs, 0);
+    // The next scene's simulation: walls hold, triggers start, rays hit.
+    auto& held = MakeCharacter("Held", {50, 51.5f});
+    held.sceneObject().AddComponent<Pusher>(Vec2{0, -3});
+    auto& walker = MakeCharacter("Walker", {10, -7.5f});
+    walker.sceneObject().AddComponent<TriggerLog>(log);
+    walker.sceneObject().AddComponent<Pusher>(Vec2{0, 3});
+    Step(60, kStep);
+    EXPECT_GT(Pos(held).y, 50.5f) << "the kept wall holds it";
+    EXPECT_NE(std::find(log.begin(), log.end(), "NewZone start Walker"), log.end());
+    RayHit hit = Physics2D::Raycast({0, -5}, {1, 0}, 20, 1u << kWallsLayer);
+    ASSERT_TRUE(hit.hit);
+    EXPECT_EQ(hit.collider->sceneObject().name, "NewWall");
 }
