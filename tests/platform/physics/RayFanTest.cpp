@@ -5,6 +5,7 @@
 #include "platform/physics/RayFan.h"
 
 using namespace platform;
+using testing_support::Along;
 using testing_support::EngineTest;
 using testing_support::kBotsLayer;
 using testing_support::kCoinsLayer;
@@ -16,11 +17,6 @@ using testing_support::RayScene;
 namespace {
 constexpr uint32_t kWalls = 1u << kWallsLayer;
 constexpr uint32_t kEverything = kWalls | 1u << kBotsLayer | 1u << kCoinsLayer;
-
-Vec2 Along(float degrees) {
-    const float a = degrees * 0.017453292f;
-    return {std::sin(a), std::cos(a)};
-}
 
 /// The fan's answer and Raycast's for the same ray: the same in every figure; the same
 /// collider too, unless another one begins at exactly the same spot. Where it stops, asked
@@ -144,51 +140,107 @@ TEST_F(EngineTest, RayFan_AimsFromNearbyOriginsAnswerAsRaycastDoes) {
         // Made after the first aim from `start`, before the second from `start + shift`.
         std::function<void(BoxCollider2D& probe, Rigidbody2D& bot)> change;
         Vec2 shift;
-        float length;         // of the second aim; the first's is kLength
-        uint32_t firstMask;   // of the first aim
-        uint32_t mask;        // of the second
-        bool looksUp;         // whether the second aim must ask the world again
+        float length;        // of the second aim; the first's is kLength
+        uint32_t firstMask;  // of the first aim
+        uint32_t mask;       // of the second
+        bool looksUp;        // whether the second aim must ask the world again
     } cases[] = {
-        {"a step aside, nothing changed", [](auto&, auto&) {}, {0.3f, -0.2f}, kLength, kWalls,
-         kWalls, false},
-        {"nothing changed, a step made", [&](auto&, auto&) { step(); }, {-0.2f, 0.4f}, kLength,
-         kWalls, kWalls, false},
-        {"bodies on the mask standing still, a step made", [&](auto&, auto&) { step(); },
-         {0.2f, 0.2f}, kLength, kEverything, kEverything, false},
+        {"a step aside, nothing changed",
+         [](auto&, auto&) {},
+         {0.3f, -0.2f},
+         kLength,
+         kWalls,
+         kWalls,
+         false},
+        {"nothing changed, a step made",
+         [&](auto&, auto&) { step(); },
+         {-0.2f, 0.4f},
+         kLength,
+         kWalls,
+         kWalls,
+         false},
+        {"bodies on the mask standing still, a step made",
+         [&](auto&, auto&) { step(); },
+         {0.2f, 0.2f},
+         kLength,
+         kEverything,
+         kEverything,
+         false},
         {"a wall added, before any step",
-         [](auto&, auto&) { MakeWall({5, 6.5f}, {0.2f, 1}, "Added"); }, {0.1f, 0.1f}, kLength,
-         kWalls, kWalls, true},
+         [](auto&, auto&) {
+             MakeWall({5, 6.5f}, {0.2f, 1}, "Added");
+         },
+         {0.1f, 0.1f},
+         kLength,
+         kWalls,
+         kWalls,
+         true},
         {"a wall moved",
          [&](BoxCollider2D& probe, auto&) {
              probe.transform().SetPosition({5.2f, 6, 0});
              step();
          },
-         {0.1f, 0}, kLength, kWalls, kWalls, true},
+         {0.1f, 0},
+         kLength,
+         kWalls,
+         kWalls,
+         true},
         {"a wall destroyed, before any step",
-         [](BoxCollider2D& probe, auto&) { Destroy(probe.sceneObject()); }, {0, 0.2f}, kLength,
-         kWalls, kWalls, false},
+         [](BoxCollider2D& probe, auto&) { Destroy(probe.sceneObject()); },
+         {0, 0.2f},
+         kLength,
+         kWalls,
+         kWalls,
+         false},
         {"a wall moved off the mask, before any step",
-         [](BoxCollider2D& probe, auto&) { probe.sceneObject().SetLayer(20); }, {0, 0.2f},
-         kLength, kWalls, kWalls, false},
+         [](BoxCollider2D& probe, auto&) { probe.sceneObject().SetLayer(20); },
+         {0, 0.2f},
+         kLength,
+         kWalls,
+         kWalls,
+         false},
         {"a body moved across the rays",
          [&](auto&, Rigidbody2D& bot) {
              bot.transform().SetPosition({6.1f, 7, 0});
              step();
          },
-         {0.2f, 0}, kLength, kEverything, kEverything, true},
+         {0.2f, 0},
+         kLength,
+         kEverything,
+         kEverything,
+         true},
         // Its fixture and collider freed, and the walls' change count none the wiser.
         {"a body off the mask gone",
          [&](auto&, Rigidbody2D& bot) {
              Destroy(bot.sceneObject());
              for (int i = 0; i < 5; ++i) step();
          },
-         {0.1f, 0.1f}, kLength, kWalls, kWalls, false},
-        {"walked beyond the extra reach", [](auto&, auto&) {},
-         {kLength * RayFan::kExtraReach + 0.05f, 0}, kLength, kWalls, kWalls, true},
-        {"a longer reach from the same spot", [](auto&, auto&) {}, {0, 0},
-         kLength * (1 + RayFan::kExtraReach) + 0.1f, kWalls, kWalls, true},
-        {"a shorter reach from the same spot", [](auto&, auto&) {}, {0, 0}, kLength / 2, kWalls,
-         kWalls, false},
+         {0.1f, 0.1f},
+         kLength,
+         kWalls,
+         kWalls,
+         false},
+        {"walked beyond the extra reach",
+         [](auto&, auto&) {},
+         {kLength * RayFan::kExtraReach + 0.05f, 0},
+         kLength,
+         kWalls,
+         kWalls,
+         true},
+        {"a longer reach from the same spot",
+         [](auto&, auto&) {},
+         {0, 0},
+         kLength * (1 + RayFan::kExtraReach) + 0.1f,
+         kWalls,
+         kWalls,
+         true},
+        {"a shorter reach from the same spot",
+         [](auto&, auto&) {},
+         {0, 0},
+         kLength / 2,
+         kWalls,
+         kWalls,
+         false},
         {"another mask", [](auto&, auto&) {}, {0, 0}, kLength, kWalls, kEverything, true},
     };
     for (const Case& c : cases) {
@@ -200,8 +252,7 @@ TEST_F(EngineTest, RayFan_AimsFromNearbyOriginsAnswerAsRaycastDoes) {
         fan.Aim(start, kLength, c.firstMask);
         const uint64_t lookUps = fan.lookUps();
         for (int i = 0; i <= 90; ++i)
-            ExpectSameAsRaycast(fan, start, Along(-180 + 4.f * i), kLength, c.firstMask,
-                                "before");
+            ExpectSameAsRaycast(fan, start, Along(-180 + 4.f * i), kLength, c.firstMask, "before");
         c.change(probe, bot);
         const Vec2 origin = start + c.shift;
         fan.Aim(origin, c.length, c.mask);

@@ -13,6 +13,12 @@ namespace testing_support {
 
 inline constexpr int kCoinsLayer = 11;
 
+/// The unit direction `degrees` clockwise from +y.
+inline platform::Vec2 Along(float degrees) {
+    const float a = degrees * 0.017453292f;
+    return {std::sin(a), std::cos(a)};
+}
+
 struct RayScene {
     std::vector<platform::Collider2D*> colliders;
     float side = 0;  // the maze spans (0, 0) to (side, side)

@@ -7,6 +7,7 @@
 #include "RayScene.h"
 
 using namespace platform;
+using testing_support::Along;
 using testing_support::EngineTest;
 using testing_support::kBotsLayer;
 using testing_support::kCoinsLayer;
@@ -18,11 +19,6 @@ using testing_support::RayScene;
 namespace {
 constexpr uint32_t kWalls = 1u << kWallsLayer;
 constexpr uint32_t kEyes = kWalls | 1u << kBotsLayer | 1u << kCoinsLayer;
-
-Vec2 Along(float degrees) {
-    const float a = degrees * 0.017453292f;
-    return {std::sin(a), std::cos(a)};
-}
 
 /// A bot's five rays when it faces `facing` degrees: ahead, 30 degrees to each side, and both
 /// sides square on.
