@@ -596,11 +596,7 @@ Vec2 Autopilot::Unstick(Vec2 at, Vec2 direction, float node) {
 
 void InstallAutopilot(platform::LoopSettings& loop, AutopilotSettings settings) {
     auto pilot = std::make_shared<Autopilot>(settings);
-    auto before = loop.beforeFrame;
-    loop.beforeFrame = [pilot, before](int frame) {
-        if (before) before(frame);
-        pilot->BeforeFrame();
-    };
+    platform::AddBeforeFrame(loop, [pilot](int) { pilot->BeforeFrame(); });
 }
 
 }  // namespace app

@@ -65,11 +65,7 @@ void InstallLastRoundPicture(platform::LoopSettings& loop, const std::string& pa
     auto keeper = std::make_shared<LastRoundPicture>();
     keeper->path = path;
     keeper->ok = std::move(ok);
-    auto before = loop.beforeFrame;
-    loop.beforeFrame = [keeper, before](int frame) {
-        if (before) before(frame);
-        keeper->BeforeFrame();
-    };
+    platform::AddBeforeFrame(loop, [keeper](int) { keeper->BeforeFrame(); });
     auto after = loop.afterLastFrame;
     loop.afterLastFrame = [keeper, after] {
         if (after) after();

@@ -39,11 +39,7 @@ struct PlayerKill {
 void InstallPlayerKill(platform::LoopSettings& loop, double seconds) {
     auto kill = std::make_shared<PlayerKill>();
     kill->seconds = seconds;
-    auto before = loop.beforeFrame;
-    loop.beforeFrame = [kill, before](int frame) {
-        if (before) before(frame);
-        kill->BeforeFrame();
-    };
+    platform::AddBeforeFrame(loop, [kill](int) { kill->BeforeFrame(); });
 }
 
 }  // namespace app

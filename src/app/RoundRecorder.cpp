@@ -168,11 +168,8 @@ std::function<void()> InstallRoundRecorder(platform::LoopSettings& loop, const s
         if (level == platform::LogLevel::Error && r->record.error.empty())
             r->record.error = "error logged: " + std::string(text);
     });
-    auto before = loop.beforeFrame;
-    loop.beforeFrame = [r, before](int frame) {
-        if (before) before(frame);
-        r->BeforeFrame();  // last, so that the frame's time is the engine's alone
-    };
+    // Last, so that the frame's time is the engine's alone.
+    platform::AddBeforeFrame(loop, [r](int) { r->BeforeFrame(); });
     auto after = loop.afterFrame;
     loop.afterFrame = [r, after](int frame) {
         r->AfterFrame();

@@ -260,11 +260,7 @@ bool InstallUiTools(const std::string& scriptPath, const std::string& dumpPath,
         if (!actions) return false;
         player =
             std::make_shared<UiScriptPlayer>(std::move(*actions), !loop.window && loop.frames < 0);
-        auto before = loop.beforeFrame;
-        loop.beforeFrame = [player, before](int frame) {
-            if (before) before(frame);
-            player->BeforeFrame();
-        };
+        platform::AddBeforeFrame(loop, [player](int) { player->BeforeFrame(); });
         // Headless without --frames, the script runs until it quits.
         loop.untilQuit = true;
     }

@@ -31,6 +31,13 @@ bool DisplayAvailable() {
     return ok;
 }
 
+void AddBeforeFrame(LoopSettings& loop, std::function<void(int frame)> hook) {
+    loop.beforeFrame = [before = std::move(loop.beforeFrame), hook = std::move(hook)](int frame) {
+        if (before) before(frame);
+        hook(frame);
+    };
+}
+
 namespace {
 
 int Finish(Engine& engine, const SdlRenderer* renderer, const LoopSettings& s) {

@@ -26,6 +26,9 @@ struct LoopSettings {
     std::function<void()> afterLastFrame;
 };
 
+/// Chains `hook` onto the loop's before-frame hook, to run after whatever is there already.
+void AddBeforeFrame(LoopSettings& loop, std::function<void(int frame)> hook);
+
 /// True when a window can be opened (a display, or SDL_VIDEODRIVER naming an off-screen one).
 bool DisplayAvailable();
 
