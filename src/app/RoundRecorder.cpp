@@ -142,6 +142,7 @@ struct Recorder {
         Json j = ToJson(record);
         j["revives"] = record.revives;
         j["savedWallet"] = nullptr;
+        game::SaveSystem::WaitForSaves();
         if (auto bytes = platform::SafeFile::Read(game::SaveSystem::SavePath(),
                                                   game::SaveSystem::kMaxFileBytes))
             if (auto saved = game::DecodePlayerData(*bytes)) j["savedWallet"] = saved->Money;

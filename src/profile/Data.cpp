@@ -99,13 +99,16 @@ void Data::UpdateValues() {
     Money = wallet->Money();
 }
 
-void Data::SaveNow(const char* reason) {
+void Data::SaveNow(const char* reason, bool inBackground) {
     UpdateValues();
-    SaveSystem::SavePlayer(*this, reason);
+    if (inBackground)
+        SaveSystem::SavePlayerInBackground(*this, reason);
+    else
+        SaveSystem::SavePlayer(*this, reason);
 }
 
 void Data::SaveProgress(const char* reason) {
-    if (auto* data = platform::FindObjectOfType<Data>()) data->SaveNow(reason);
+    if (auto* data = platform::FindObjectOfType<Data>()) data->SaveNow(reason, true);
 }
 
 void Data::OnApplicationPause(bool paused) {

@@ -34,9 +34,10 @@ public:
     /// Copies the wallet's amount into Money.
     void UpdateValues();
 
-    /// Saves the scene's profile at once, if there is one: called where coins are banked or
+    /// Saves the scene's profile now, if there is one: called where coins are banked or
     /// spent, so that what the player earned outlives a crash or a closed browser tab (the
-    /// pause and quit saves may never come).
+    /// pause and quit saves may never come). The file is written off the frame; the pause and
+    /// quit saves wait for it.
     static void SaveProgress(const char* reason);
 
     void OnCreate() override;
@@ -44,7 +45,9 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    void SaveNow(const char* reason);
+    /// Copies the wallet in, then saves: on the disk before returning, or, `inBackground`,
+    /// soon after.
+    void SaveNow(const char* reason, bool inBackground = false);
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/Engine.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/SafeFile.h"
 #include "platform/tools/EventLog.h"
 #include "profile/Data.h"
@@ -20,19 +22,48 @@ bool SaveSystem::SaveFileExists() {
            std::filesystem::file_type::not_found;
 }
 
-bool SaveSystem::SavePlayer(const Data& data, std::string_view reason) {
-    PlayerData record(data);
-    std::vector<uint8_t> bytes = EncodePlayerData(record);
-    bool ok = platform::SafeFile::WriteAtomically(SavePath(), bytes);
+namespace {
+
+void LogSave(std::string_view reason, const PlayerData& record, bool ok) {
     platform::EventLog::Write("save", {{"reason", reason},
                                        {"money", record.Money},
                                        {"character", record.Character},
                                        {"flags", record.UnlockedCharacters},
                                        {"ok", ok}});
+}
+
+}  // namespace
+
+void SaveSystem::WaitForSaves() {
+    if (!platform::Engine::Exists()) return;
+    if (auto* writer = platform::Engine::Current().GetSubsystem<platform::FileWriter>())
+        writer->Finish();
+}
+
+bool SaveSystem::SavePlayer(const Data& data, std::string_view reason) {
+    WaitForSaves();  // an older profile landing after this one would undo it
+    PlayerData record(data);
+    bool ok = platform::SafeFile::WriteAtomically(SavePath(), EncodePlayerData(record));
+    LogSave(reason, record, ok);
     return ok;
 }
 
+void SaveSystem::SavePlayerInBackground(const Data& data, std::string_view reason) {
+    if (!platform::Engine::Exists()) {
+        SavePlayer(data, reason);
+        return;
+    }
+    PlayerData record(data);
+    std::vector<uint8_t> bytes = EncodePlayerData(record);
+    platform::FileWriter::Get().Write(
+        SavePath(), std::move(bytes),
+        [reason = std::string(reason), record = std::move(record)](bool ok) {
+            LogSave(reason, record, ok);
+        });
+}
+
 std::optional<PlayerData> SaveSystem::LoadPlayer(const Data& inData) {
+    WaitForSaves();
     const std::filesystem::path path = SavePath();
     if (!SaveFileExists() && !SavePlayer(inData, "first start")) return std::nullopt;
 

@@ -23,8 +23,17 @@ public:
 
     /// Writes the save file from a fresh PlayerData of `data`, whole and atomically: a failed
     /// write (logged) leaves the previous file as it was. Returns whether it was written.
-    /// `reason` names the moment in the event log's `save` line.
+    /// `reason` names the moment in the event log's `save` line. Saves still being written in
+    /// the background land first.
     static bool SavePlayer(const Data& data, std::string_view reason = "save");
+
+    /// The same save for moments inside a round or a screen, which no frame should wait for:
+    /// `data` is read now, the file is written on the engine's FileWriter, and the `save` line
+    /// follows once it is on the disk (or has failed). Without an engine, as SavePlayer.
+    static void SavePlayerInBackground(const Data& data, std::string_view reason);
+
+    /// Waits until the saves asked for in the background are on the disk.
+    static void WaitForSaves();
 
     /// Creates the save file from `inData` when it is missing, then reads it. A file that is
     /// not a readable PlayerData is renamed aside (never deleted), logged, and replaced by

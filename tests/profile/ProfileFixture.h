@@ -51,13 +51,14 @@ private:
 };
 
 /// Points the data folder at a private folder for its lifetime; restores the real calls of
-/// the file layer too, whatever a test replaced.
+/// the file layer too, whatever a test replaced, once the saves still being written are done.
 class ScopedDataFolder {
 public:
     explicit ScopedDataFolder(std::filesystem::path dir) {
         platform::DataFolder::SetOverride(std::move(dir));
     }
     ~ScopedDataFolder() {
+        game::SaveSystem::WaitForSaves();
         platform::DataFolder::SetOverride({});
         platform::SafeFile::ResetSystemCalls();
     }
@@ -144,7 +145,9 @@ inline platform::SceneObject& BuildProfileScene(int characters = 4,
     return platform::Instantiate(profile);
 }
 
+/// The save file's record, once the saves still being written have landed.
 inline std::optional<game::PlayerData> ReadSave(const std::filesystem::path& dir) {
+    game::SaveSystem::WaitForSaves();
     return game::DecodePlayerData(ReadBytes(dir / game::SaveSystem::kFileName));
 }
 

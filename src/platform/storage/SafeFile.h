@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
+
 namespace platform {
 
 /// The system calls a save goes through. Tests replace them to fail the way a full disk, a
@@ -28,6 +30,12 @@ public:
     /// removed, the failure is logged and false is returned.
     static bool WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+    /// What a write would log, handed over instead, for writes off the main thread: their
+    /// lines are logged on the main thread when the write's outcome is reported.
+    using Note = std::function<void(LogLevel, std::string)>;
+    static bool WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                const Note& note);
+
     /// The temporary file WriteAtomically uses for `path`.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
 
@@ -41,7 +49,8 @@ public:
     /// (logged) when the rename fails.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
 
-    /// Replaces the system calls (tests); `ResetSystemCalls` restores the real ones.
+    /// Replaces the system calls (tests); `ResetSystemCalls` restores the real ones. A write
+    /// under way on another thread keeps the calls it started with.
     static void SetSystemCalls(FileSystemCalls calls);
     static void ResetSystemCalls();
 };
