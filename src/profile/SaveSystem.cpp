@@ -34,11 +34,7 @@ void LogSave(std::string_view reason, const PlayerData& record, bool ok) {
 
 }  // namespace
 
-void SaveSystem::WaitForSaves() {
-    if (!platform::Engine::Exists()) return;
-    if (auto* writer = platform::Engine::Current().GetSubsystem<platform::FileWriter>())
-        writer->Finish();
-}
+void SaveSystem::WaitForSaves() { platform::FileWriter::FinishAny(); }
 
 bool SaveSystem::SavePlayer(const Data& data, std::string_view reason) {
     WaitForSaves();  // an older profile landing after this one would undo it

@@ -5,7 +5,9 @@
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/Engine.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/SafeFile.h"
 #include "platform/tools/EventLog.h"
 
@@ -66,19 +68,39 @@ std::optional<Settings> Settings::FromJson(const std::string& text, std::string*
     return s;
 }
 
+namespace {
+
+void LogSettings(const Settings& s, bool ok) {
+    platform::EventLog::Write("settings", {{"effects", s.effectsOn},
+                                           {"music", s.musicOn},
+                                           {"vibration", s.vibrationOn},
+                                           {"stick", SideName(s.stickSide)},
+                                           {"ok", ok}});
+}
+
+}  // namespace
+
 bool Settings::Save() const {
+    platform::FileWriter::FinishAny();  // a change still being written would land after this
     const std::string text = ToJson();
     const bool ok = platform::SafeFile::WriteAtomically(
         Path(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    platform::EventLog::Write("settings", {{"effects", effectsOn},
-                                           {"music", musicOn},
-                                           {"vibration", vibrationOn},
-                                           {"stick", SideName(stickSide)},
-                                           {"ok", ok}});
+    LogSettings(*this, ok);
     return ok;
 }
 
+void Settings::SaveInBackground() const {
+    if (!platform::Engine::Exists()) {
+        Save();
+        return;
+    }
+    const std::string text = ToJson();
+    platform::FileWriter::Get().Write(Path(), std::vector<uint8_t>(text.begin(), text.end()),
+                                      [settings = *this](bool ok) { LogSettings(settings, ok); });
+}
+
 Settings Settings::Load() {
+    platform::FileWriter::FinishAny();  // read what the last change wrote
     const std::filesystem::path path = Path();
     std::error_code ec;
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
@@ -114,7 +136,7 @@ void LoadSettings() {
 }
 
 void SettingsChanged() {
-    TheSettings().Save();
+    TheSettings().SaveInBackground();
     TheSettings().Apply();
 }
 

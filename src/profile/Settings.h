@@ -29,6 +29,9 @@ struct Settings {
     static Settings Load();
     /// Writes the file whole and atomically; a failed write (logged) keeps the old one.
     bool Save() const;
+    /// The same write off the frame (the engine's FileWriter), for a change on the settings
+    /// screen; its `settings` line follows once the file is on the disk. Without an engine, Save.
+    void SaveInBackground() const;
 
     /// The JSON text of the file, and back (nothing, with the reason, when it is not settings).
     std::string ToJson() const;
@@ -43,7 +46,7 @@ struct Settings {
 Settings& TheSettings();
 /// Load() into TheSettings(), then Apply().
 void LoadSettings();
-/// Saves and applies TheSettings() after a change.
+/// Saves (in the background) and applies TheSettings() after a change.
 void SettingsChanged();
 
 }  // namespace game

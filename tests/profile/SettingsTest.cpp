@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
@@ -103,4 +108,18 @@ TEST_F(SettingsTest, Settings_ApplySwitchesSoundAndVibration) {
     Haptics::Rumble(1, 100);
     EXPECT_EQ(Haptics::requests(), 1);
     EXPECT_TRUE(Settings::Load().vibrationOn) << "a change is saved at once";
+}
+
+TEST_F(SettingsTest, Settings_AWriteLandsAfterTheChangeStillBeingWritten) {
+    // The first flush is slow: the screen's change is still on its way when the next write comes.
+    std::atomic<int> flushes{0};
+    SafeFile::SetSystemCalls({.fsync = [&](int fd) {
+        if (flushes++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ::fsync(fd);
+    }});
+    game::TheSettings().stickSide = StickSide::Right;
+    game::SettingsChanged();
+    const Settings later{false, true, true, StickSide::Left};
+    ASSERT_TRUE(later.Save());
+    EXPECT_EQ(Settings::Load(), later);
 }

@@ -77,6 +77,11 @@ void FileWriter::Finish() {
     }
 }
 
+void FileWriter::FinishAny() {
+    if (!Engine::Exists()) return;
+    if (auto* writer = Engine::Current().GetSubsystem<FileWriter>()) writer->Finish();
+}
+
 size_t FileWriter::unreported() const {
     std::lock_guard<std::mutex> hold(lock_);
     return queued_.size() + (writing_ ? 1 : 0) + finished_.size();

@@ -43,6 +43,8 @@ public:
     /// Whatever must read the files, or must not outlive the call (a save as the application
     /// goes to the background), calls this first.
     void Finish();
+    /// Finish on the current engine's writer, when there are an engine and a writer.
+    static void FinishAny();
 
     /// Saves asked for whose outcome has not been reported yet.
     size_t unreported() const;
