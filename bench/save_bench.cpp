@@ -59,35 +59,35 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
     state.counters["maxMs"] = ms.empty() ? 0 : ms.back();
 }
 
-void BM_SaveOnTheFrame(benchmark::State& state) {
+/// Times `save` as the asking frame pays for it, then (untimed) waits for the disk, so that each
+/// save finds the writer idle, as the rare saves of play do.
+template <class Save>
+void TimeSaves(benchmark::State& state, Save save) {
     Bench b;
     std::vector<double> ms;
     for (auto _ : state) {
         ++b.data->Money;
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(game::SaveSystem::SavePlayer(*b.data, "bench"));
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(took);
-        ms.push_back(took * 1e3);
-    }
-    Report(state, ms);
-}
-
-/// The call the frame makes, then (untimed) the frame's end that reports it and the wait for
-/// the disk, so that each save finds the writer idle, as the rare saves of play do.
-void BM_SaveOffTheFrame(benchmark::State& state) {
-    Bench b;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        ++b.data->Money;
-        const auto start = Clock::now();
-        game::SaveSystem::SavePlayerInBackground(*b.data, "bench");
+        save(*b.data);
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(took);
         ms.push_back(took * 1e3);
         game::SaveSystem::WaitForSaves();
     }
     Report(state, ms);
+}
+
+void BM_SaveOnTheFrame(benchmark::State& state) {
+    TimeSaves(state, [](const game::Data& d) {
+        benchmark::DoNotOptimize(game::SaveSystem::SavePlayer(d, "bench"));
+    });
+}
+
+/// The frame's end that reports the save comes later, in another frame.
+void BM_SaveOffTheFrame(benchmark::State& state) {
+    TimeSaves(state, [](const game::Data& d) {
+        game::SaveSystem::SavePlayerInBackground(d, "bench");
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "FailingCalls.h"
 #include "platform/Log.h"
 #include "platform/storage/FileWriter.h"
 #include "platform/storage/SafeFile.h"
@@ -136,18 +137,8 @@ TEST_F(FileWriterTest, AFailedSaveKeepsThePreviousFileAndIsLoggedWhenReported) {
         platform::FileSystemCalls calls;
     };
     const Case cases[] = {
-        {"flush fails",
-         {.fsync =
-              [](int) {
-                  errno = EIO;
-                  return -1;
-              }}},
-        {"rename fails",
-         {.rename =
-              [](const char*, const char*) {
-                  errno = EXDEV;
-                  return -1;
-              }}},
+        {"flush fails", testing_support::FlushFails()},
+        {"rename fails", testing_support::RenameFails()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

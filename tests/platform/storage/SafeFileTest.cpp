@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "FailingCalls.h"
 #include "platform/Log.h"
 #include "platform/storage/SafeFile.h"
 #include "profile/ProfileFixture.h"
@@ -60,18 +61,8 @@ TEST_F(SafeFileTest, AFailedWriteKeepsThePreviousFile) {
              return ::write(fd, d, n / 2);
          }}},
         {"no progress", {.write = [](int, const void*, size_t) -> ssize_t { return 0; }}},
-        {"flush fails",
-         {.fsync =
-              [](int) {
-                  errno = EIO;
-                  return -1;
-              }}},
-        {"rename fails",
-         {.rename =
-              [](const char*, const char*) {
-                  errno = EXDEV;
-                  return -1;
-              }}},
+        {"flush fails", testing_support::FlushFails()},
+        {"rename fails", testing_support::RenameFails()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
