@@ -78,19 +78,29 @@ bool Engine::IsDying(const Component& c) {
 void Engine::Register(Component& c) {
     c.slot_ = static_cast<int>(registry_.size());
     registry_.push_back(&c);
-    const std::type_index type = typeid(c);
-    auto list = std::find_if(typeLists_.begin(), typeLists_.end(),
-                             [&](const TypeList& l) { return l.type == type; });
-    if (list == typeLists_.end())
-        list = typeLists_.insert(typeLists_.end(), TypeList{type, {}, {}});
-    c.typeList_ = static_cast<int>(list - typeLists_.begin());
-    c.typeSlot_ = static_cast<int>(list->items.size());
-    list->items.push_back(&c);
+    c.typeList_ = TypeListOf(typeid(c));
+    TypeList& list = typeLists_[c.typeList_];
+    c.typeSlot_ = static_cast<int>(list.items.size());
+    list.items.push_back(&c);
     for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h)
         if (c.hooks_ & (1u << h)) {
             c.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
             hookLists_[h].push_back(&c);
         }
+}
+
+int Engine::TypeListOf(const std::type_info& info) {
+    for (const auto& [seen, index] : typeListOfInfo_)
+        if (seen == &info) return index;
+    // A type_info not seen before: a new type, or (rarely) a second object for a known one.
+    const std::type_index type(info);
+    auto list = std::find_if(typeLists_.begin(), typeLists_.end(),
+                             [&](const TypeList& l) { return l.type == type; });
+    if (list == typeLists_.end())
+        list = typeLists_.insert(typeLists_.end(), TypeList{type, {}, {}});
+    const int index = static_cast<int>(list - typeLists_.begin());
+    typeListOfInfo_.push_back({&info, index});
+    return index;
 }
 
 void Engine::Unregister(Component& c) {

@@ -230,6 +230,11 @@ private:
         std::vector<uint8_t> isA;
     };
     std::vector<TypeList> typeLists_;
+    // The list of each type_info object seen, found by its address: comparing type_index
+    // compares names (a strcmp each) whenever the addresses differ, and a maze's build
+    // registers thousands of components against ~60 lists.
+    std::vector<std::pair<const std::type_info*, int>> typeListOfInfo_;
+    int TypeListOf(const std::type_info& info);
     template <class T>
     bool ListIsA(TypeList& list);
     static size_t NextQueryKey();
