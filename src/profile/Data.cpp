@@ -99,16 +99,16 @@ void Data::UpdateValues() {
     Money = wallet->Money();
 }
 
-void Data::SaveNow(const char* reason, bool inBackground) {
+void Data::SaveNow(const char* reason) {
     UpdateValues();
-    if (inBackground)
-        SaveSystem::SavePlayerInBackground(*this, reason);
-    else
-        SaveSystem::SavePlayer(*this, reason);
+    SaveSystem::SavePlayer(*this, reason);
 }
 
 void Data::SaveProgress(const char* reason) {
-    if (auto* data = platform::FindObjectOfType<Data>()) data->SaveNow(reason, true);
+    if (auto* data = platform::FindObjectOfType<Data>()) {
+        data->UpdateValues();
+        SaveSystem::SavePlayerInBackground(*data, reason);
+    }
 }
 
 void Data::OnApplicationPause(bool paused) {

@@ -45,9 +45,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    /// Copies the wallet in, then saves: on the disk before returning, or, `inBackground`,
-    /// soon after.
-    void SaveNow(const char* reason, bool inBackground = false);
+    void SaveNow(const char* reason);
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/Log.h"
-#include "platform/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileWriter.h"
 #include "platform/storage/SafeFile.h"
@@ -45,10 +44,6 @@ bool SaveSystem::SavePlayer(const Data& data, std::string_view reason) {
 }
 
 void SaveSystem::SavePlayerInBackground(const Data& data, std::string_view reason) {
-    if (!platform::Engine::Exists()) {
-        SavePlayer(data, reason);
-        return;
-    }
     PlayerData record(data);
     std::vector<uint8_t> bytes = EncodePlayerData(record);
     platform::FileWriter::Get().Write(

@@ -29,7 +29,7 @@ public:
 
     /// The same save for moments inside a round or a screen, which no frame should wait for:
     /// `data` is read now, the file is written on the engine's FileWriter, and the `save` line
-    /// follows once it is on the disk (or has failed). Without an engine, as SavePlayer.
+    /// follows once it is on the disk (or has failed).
     static void SavePlayerInBackground(const Data& data, std::string_view reason);
 
     /// Waits until the saves asked for in the background are on the disk.

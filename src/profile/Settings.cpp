@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileWriter.h"
 #include "platform/storage/SafeFile.h"
@@ -90,10 +89,6 @@ bool Settings::Save() const {
 }
 
 void Settings::SaveInBackground() const {
-    if (!platform::Engine::Exists()) {
-        Save();
-        return;
-    }
     const std::string text = ToJson();
     platform::FileWriter::Get().Write(Path(), std::vector<uint8_t>(text.begin(), text.end()),
                                       [settings = *this](bool ok) { LogSettings(settings, ok); });

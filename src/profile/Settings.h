@@ -30,7 +30,7 @@ struct Settings {
     /// Writes the file whole and atomically; a failed write (logged) keeps the old one.
     bool Save() const;
     /// The same write off the frame (the engine's FileWriter), for a change on the settings
-    /// screen; its `settings` line follows once the file is on the disk. Without an engine, Save.
+    /// screen; its `settings` line follows once the file is on the disk.
     void SaveInBackground() const;
 
     /// The JSON text of the file, and back (nothing, with the reason, when it is not settings).
